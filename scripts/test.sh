@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Every test suite: installs what is missing, lints, builds, then runs the interface's unit
+# tests (Vitest), the host's tests (CTest, fuzz smoke included) and the end-to-end suites
+# (real window under Xvfb, headless Chromium). Exits non-zero on the first failing suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+debut=$(date +%s)
+etape() { echo; echo "=== $* ($(( $(date +%s) - debut )) s)"; }
+
+etape "Dépendances"
+scripts/install-deps.sh
+
+etape "Interface : lint, types, tests unitaires"
+(cd ui && npx eslint . && npx tsc --noEmit -p tsconfig.json && npx vitest run)
+
+etape "Construction (interface + hôte)"
+scripts/build.sh
+
+etape "Hôte : CTest"
+(cd build && ctest --output-on-failure -j2)
+
+etape "Bout en bout"
+export TEKVOR_HOST_BIN="$PWD/build/src/tekvor_atelix"
+export TEKVOR_ARTEFACTS="$PWD/test-artefacts"
+mkdir -p "$TEKVOR_ARTEFACTS"
+(cd ui && node --test --test-concurrency=1 e2e/)
+
+etape "Tout est vert en $(( $(date +%s) - debut )) s"

@@ -1,0 +1,19 @@
+// The host commands the interface may call, with their argument and result types. This table
+// is the one place where command names are spelled; the host registers exactly these.
+
+export interface CommandesHote {
+  enregistrer_fichier_local: {
+    args: { dossierApp: string; nomFichier: string; contenuBase64: string; ouvrirApres: boolean };
+    /** Full path of the written file. */
+    resultat: string;
+  };
+  ouvrir_url_externe: { args: { url: string }; resultat: null };
+  demarrer_serveur_wifi: { args: { port: number; snapshotJson: string }; resultat: string };
+  arreter_serveur_wifi: { args: Record<string, never>; resultat: null };
+  etat_serveur_wifi: { args: Record<string, never>; resultat: string };
+  maj_snapshot_wifi: { args: { snapshotJson: string }; resultat: string };
+  tirer_mutations_wifi: { args: Record<string, never>; resultat: string };
+  revoquer_session_wifi: { args: { token: string }; resultat: null };
+}
+
+export type NomCommande = keyof CommandesHote;

@@ -1,0 +1,72 @@
+// The one storage adapter: opens the object store with the tables derived from the module
+// definitions and exports the shared handle. Screens never import Dexie; they go through the
+// store modules, which use this handle and `transactionEcriture`.
+import Dexie, { type Table } from 'dexie';
+import { MODULES } from '../modules/definitions';
+import {
+  NOM_BASE,
+  TABLE_COMPTES,
+  TABLE_FORMATION,
+  TABLE_JOURNAL,
+  TABLE_META,
+  TABLE_PARAMETRES,
+  VERSION_SCHEMA,
+  declarationsTables,
+  schemaDexie,
+} from './schema';
+
+/** A row of `parametres` or `meta`. */
+export interface LigneCleValeur {
+  cle: string;
+  valeur: unknown;
+}
+
+/** A stored row of any schemaless table: every key written is read back. */
+export type Ligne = Record<string, unknown>;
+
+export type BaseTekvor = Dexie & {
+  comptes: Table<Ligne, string>;
+  parametres: Table<LigneCleValeur, string>;
+  journal: Table<Ligne, string>;
+  meta: Table<LigneCleValeur, string>;
+  formation: Table<Ligne, string>;
+};
+
+/** Opens (creating when needed) a store with this name; tests pass their own name. */
+export function ouvrirBase(nom: string = NOM_BASE): BaseTekvor {
+  const db = new Dexie(nom) as BaseTekvor;
+  const schema: Record<string, string> = {};
+  for (const [table, cles] of declarationsTables(MODULES)) schema[table] = schemaDexie(cles);
+  db.version(VERSION_SCHEMA).stores(schema);
+  return db;
+}
+
+let partagee: BaseTekvor | undefined;
+
+/** The installation's store, shared by every part of the interface. */
+export function base(): BaseTekvor {
+  partagee ??= ouvrirBase();
+  return partagee;
+}
+
+/** A table of the store by name; a name that is not a table of the store is an error. */
+export function tableParNom(db: BaseTekvor, nom: string): Table<Ligne, string> {
+  if (!db.tables.some((t) => t.name === nom)) throw new Error(`Table inconnue : ${nom}`);
+  return db.table(nom);
+}
+
+/**
+ * Runs `travail` in one read-write transaction over the named tables: it takes effect whole
+ * or not at all. Every multi-table write of the interface goes through here.
+ */
+export function transactionEcriture<T>(db: BaseTekvor, tables: readonly string[], travail: () => Promise<T>): Promise<T> {
+  return db.transaction('rw', tables.map((t) => tableParNom(db, t)), travail);
+}
+
+export const TABLES = {
+  comptes: TABLE_COMPTES,
+  parametres: TABLE_PARAMETRES,
+  journal: TABLE_JOURNAL,
+  meta: TABLE_META,
+  formation: TABLE_FORMATION,
+} as const;

@@ -1,0 +1,60 @@
+// The store's name, its tables and their key lists, derived from the module definitions.
+// Pure data: no Dexie here, so the schema can be checked without opening a database.
+import type { DefinitionModule } from '../modules/definition';
+
+/** Application identifier; the store's name is derived from it. */
+export const IDENTIFIANT_APPLICATION = 'com.tekvor.atelix';
+
+/** tekvor_ + the identifier with every character that is not an ASCII letter or digit turned into "_". */
+export const NOM_BASE = 'tekvor_' + IDENTIFIANT_APPLICATION.replace(/[^A-Za-z0-9]/g, '_');
+
+export const VERSION_SCHEMA = 1;
+
+// LOUD: these names are stored on users' disks. Renaming one needs a schema migration.
+export const TABLE_COMPTES = 'comptes';
+export const TABLE_PARAMETRES = 'parametres';
+export const TABLE_JOURNAL = 'journal';
+export const TABLE_META = 'meta';
+export const TABLE_FORMATION = 'formation';
+
+/** The five fixed tables with their primary key first, in declaration order. */
+export const TABLES_FIXES: ReadonlyArray<readonly [string, readonly string[]]> = [
+  [TABLE_COMPTES, ['id', 'identifiant', 'role', 'actif']],
+  [TABLE_PARAMETRES, ['cle']],
+  // `ordre` is an insertion counter kept beside `horodatage` so that entries with the same
+  // timestamp come back in append order; it is not part of the hashed chain.
+  [TABLE_JOURNAL, ['id', 'horodatage', 'action', 'cible', '[horodatage+ordre]']],
+  [TABLE_META, ['cle']],
+  [TABLE_FORMATION, ['id', 'apprenant_id', 'module_id', 'etat']],
+];
+
+/**
+ * Keys of a module table: id, cree_le, est_exemple, est_formation, then the first four list
+ * columns, dropping empty names and names already in the list (the first occurrence stays).
+ */
+export function clesTableModule(def: DefinitionModule): string[] {
+  const cles: string[] = [];
+  for (const nom of ['id', 'cree_le', 'est_exemple', 'est_formation', ...def.colonnes.slice(0, 4)]) {
+    if (nom !== '' && !cles.includes(nom)) cles.push(nom);
+  }
+  return cles;
+}
+
+/** Every table of the store with its key list: the fixed tables first, then one per module. */
+export function declarationsTables(modules: readonly DefinitionModule[]): Array<[string, string[]]> {
+  return [
+    ...TABLES_FIXES.map(([nom, cles]) => [nom, [...cles]] as [string, string[]]),
+    ...modules.map((m) => [m.table, clesTableModule(m)] as [string, string[]]),
+  ];
+}
+
+/** The Dexie schema string of a key list; the first key is the primary key, supplied by the writer. */
+export function schemaDexie(cles: readonly string[]): string {
+  return cles.join(', ');
+}
+
+/** Keys used in the `meta` table. */
+export const META_TOMBSTONES = 'tombstones_sync';
+export const META_INVITATIONS = 'invitations_equipe';
+/** The one key used in `parametres`: the company profile. */
+export const PARAMETRE_STRUCTURE = 'structure';
