@@ -162,6 +162,18 @@ WebKitWebView* create_web_view(Host& host, bool controlled_by_automation) {
   return view;
 }
 
+// The window and task-bar icon come from the embedded application icon.
+void set_window_icon(Host& host) {
+  const auto png = host.assets->read("icon-256.png");
+  if (!png) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader && gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(GTK_WINDOW(host.window), icon);
+  }
+  if (loader) g_object_unref(loader);
+}
+
 void on_window_destroyed(GtkWidget*, gpointer) { gtk_main_quit(); }
 
 void on_view_close(WebKitWebView*, gpointer data) {
@@ -183,6 +195,7 @@ void create_window(Host& host, WebKitWebView* view) {
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(view));
   g_signal_connect(host.window, "destroy", G_CALLBACK(on_window_destroyed), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), &host);
+  set_window_icon(host);
   gtk_widget_show_all(host.window);
 }
 
