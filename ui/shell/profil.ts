@@ -1,0 +1,52 @@
+// The company profile as the shell needs it: the stored `structure` row laid over the defaults,
+// field by field. The settings screens that edit it build on these same defaults.
+import type { BaseTekvor } from '../store/db';
+import { PARAMETRE_STRUCTURE } from '../store/schema';
+
+export interface ProfilStructure {
+  nomOrganisme: string;
+  niveaux: string[];
+  paysCode: string;
+  devise: string;
+  mentionsDroite: string;
+  villeSignature: string;
+  signataireTitre: string;
+  signataireNom: string;
+  signataireFonction: string;
+  afficherLogo: boolean;
+  apposerSignature: boolean;
+  apposerCachet: boolean;
+  logoDataUrl?: string;
+  signatureDataUrl?: string;
+  cachetDataUrl?: string;
+  [autre: string]: unknown;
+}
+
+export const PROFIL_PAR_DEFAUT: Readonly<ProfilStructure> = Object.freeze({
+  nomOrganisme: 'Mon Entreprise',
+  niveaux: [],
+  paysCode: 'CG',
+  devise: 'FCFA',
+  mentionsDroite: 'République du Congo\nDevise : FCFA (XAF)',
+  villeSignature: 'Brazzaville',
+  signataireTitre: '',
+  signataireNom: '',
+  signataireFonction: 'Le Responsable',
+  afficherLogo: false,
+  apposerSignature: false,
+  apposerCachet: false,
+});
+
+/** A stored or received profile over the defaults; unknown fields are kept. */
+export function superposerProfil(stocke: unknown): ProfilStructure {
+  const profil: ProfilStructure = { ...PROFIL_PAR_DEFAUT, niveaux: [] };
+  if (stocke && typeof stocke === 'object' && !Array.isArray(stocke)) {
+    for (const [cle, valeur] of Object.entries(stocke)) if (valeur !== undefined) profil[cle] = valeur;
+  }
+  return profil;
+}
+
+export async function chargerProfil(db: BaseTekvor): Promise<ProfilStructure> {
+  const ligne = await db.parametres.get(PARAMETRE_STRUCTURE);
+  return superposerProfil(ligne?.valeur);
+}
