@@ -1,0 +1,184 @@
+// The append-only audit journal. Each entry carries the SHA-256 of its predecessor's hash and its
+// own fields, so that altering, removing or inserting an entry breaks the chain and verification
+// reports the first broken position.
+//
+// Order: entries are read by `horodatage`, ties broken by `ordre`, an insertion counter stored
+// beside the entry and left out of the hash. Appends never interleave: each one reads the last
+// entry and inserts the next inside a read-write transaction over `journal` (its own, or the
+// caller's when it already has one), and the store runs such transactions one after the other.
+import { sha256 } from '@noble/hashes/sha2.js';
+import { bytesToHex } from '@noble/hashes/utils.js';
+import type { BaseTekvor, Ligne } from './db';
+import { horodatageMaintenant, nouvelUuid } from './horloge';
+
+// ---------------------------------------------------------------------------------------------
+// Action codes
+
+export const ACTION_INITIALISATION = 'INITIALISATION';
+export const ACTION_CREATION = 'CREATION';
+export const ACTION_MODIFICATION = 'MODIFICATION';
+export const ACTION_SUPPRESSION_GROUPEE = 'SUPPRESSION_GROUPEE';
+export const ACTION_SYNC_TOMBSTONES = 'SYNC_TOMBSTONES';
+export const ACTION_GENERATION_EXEMPLES = 'GENERATION_EXEMPLES';
+export const ACTION_EFFACEMENT_EXEMPLES = 'EFFACEMENT_EXEMPLES';
+export const ACTION_RESTAURATION_SAUVEGARDE = 'RESTAURATION_SAUVEGARDE';
+export const ACTION_CONFLIT_RESOLU_LOCAL = 'CONFLIT_RESOLU_LOCAL';
+export const ACTION_CONFLIT_RESOLU_DISTANT = 'CONFLIT_RESOLU_DISTANT';
+export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';
+export const ACTION_DEMARRAGE_WIFI_LOCAL = 'DEMARRAGE_WIFI_LOCAL';
+export const ACTION_ARRET_WIFI_LOCAL = 'ARRET_WIFI_LOCAL';
+export const ACTION_AJOUT_COLLABORATEUR = 'AJOUT_COLLABORATEUR';
+export const ACTION_REVOCATION_COLLAB = 'REVOCATION_COLLAB';
+export const ACTION_REACTIVATION_COLLAB = 'REACTIVATION_COLLAB';
+export const ACTION_REVOCATION_APPAREIL_WIFI = 'REVOCATION_APPAREIL_WIFI';
+export const ACTION_INVITATION_VALIDEE = 'INVITATION_VALIDEE';
+
+/** The user name written when the caller knows of none. */
+export const UTILISATEUR_PAR_DEFAUT = 'proprietaire';
+
+/** `hash_precedent` of the first entry. */
+export const HASH_GENESE = '0'.repeat(64);
+
+/** The journal's reading order: by timestamp, then by insertion counter. */
+export const INDEX_ORDRE_JOURNAL = '[horodatage+ordre]';
+
+/** Entries read per batch while verifying: bounds memory whatever the journal's length. */
+const TAILLE_LOT_VERIFICATION = 4000;
+
+// ---------------------------------------------------------------------------------------------
+// Types
+
+export interface EntreeJournal {
+  id: string;
+  horodatage: string;
+  utilisateur: string;
+  action: string;
+  cible: string;
+  details: string;
+  hash_precedent: string;
+  hash_courant: string;
+  /** Insertion counter from 1; orders entries with equal timestamps. Not hashed. */
+  ordre: number;
+}
+
+export interface NouvelleEntree {
+  utilisateur: string;
+  action: string;
+  cible: string;
+  details: string;
+}
+
+export interface ResultatVerification {
+  intact: boolean;
+  total: number;
+  /** Position (from 0, in reading order) of the first bad entry; null when intact. */
+  anomalieIndex: number | null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hash
+
+const encodeur = new TextEncoder();
+// Reused across calls so that hashing a long journal allocates no buffer per entry.
+let tampon = new Uint8Array(1024);
+
+/**
+ * The entry hash: SHA-256, as 64 lower-case hex characters, of the six fields joined by a
+ * single "|" with no escaping.
+ */
+export function empreinteEntree(
+  hashPrecedent: string,
+  horodatage: string,
+  utilisateur: string,
+  action: string,
+  cible: string,
+  details: string,
+): string {
+  const texte = `${hashPrecedent}|${horodatage}|${utilisateur}|${action}|${cible}|${details}`;
+  // A UTF-16 unit never takes more than 3 UTF-8 bytes.
+  if (texte.length * 3 > tampon.length) tampon = new Uint8Array(texte.length * 6);
+  const { written } = encodeur.encodeInto(texte, tampon);
+  return bytesToHex(sha256(tampon.subarray(0, written)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Append
+
+/**
+ * Appends one entry after the last one and returns it as stored. Runs inside the caller's
+ * read-write transaction when it spans `journal` (a failure then undoes the caller's writes),
+ * otherwise in a transaction of its own; a failure is raised and leaves no entry.
+ */
+export function ajouterEntreeJournal(db: BaseTekvor, nouvelle: NouvelleEntree): Promise<EntreeJournal> {
+  return db.transaction('rw', db.journal, async () => {
+    const derniere = (await db.journal.orderBy(INDEX_ORDRE_JOURNAL).last()) as EntreeJournal | undefined;
+    const hashPrecedent = derniere?.hash_courant ?? HASH_GENESE;
+    // A clock set back (a PC whose date was reset, then corrected) must not file the new entry
+    // before its predecessor: that would break the chain for good.
+    let horodatage = horodatageMaintenant();
+    if (derniere && horodatage < derniere.horodatage) horodatage = derniere.horodatage;
+    const utilisateur = nouvelle.utilisateur === '' ? UTILISATEUR_PAR_DEFAUT : String(nouvelle.utilisateur);
+    const action = String(nouvelle.action);
+    const cible = String(nouvelle.cible);
+    const details = String(nouvelle.details);
+    const ordrePrecedent = derniere && Number.isFinite(derniere.ordre) ? derniere.ordre : 0;
+    const entree: EntreeJournal = {
+      id: nouvelUuid(),
+      horodatage,
+      utilisateur,
+      action,
+      cible,
+      details,
+      hash_precedent: hashPrecedent,
+      hash_courant: empreinteEntree(hashPrecedent, horodatage, utilisateur, action, cible, details),
+      ordre: ordrePrecedent + 1,
+    };
+    await db.journal.add(entree as unknown as Ligne);
+    return entree;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading and verification
+
+/** The `n` most recent entries, newest first. */
+export async function lireEntreesRecentes(db: BaseTekvor, n = 80): Promise<EntreeJournal[]> {
+  const lignes = await db.journal.orderBy(INDEX_ORDRE_JOURNAL).reverse().limit(n).toArray();
+  return lignes as unknown as EntreeJournal[];
+}
+
+function lireLot(db: BaseTekvor, apres: [string, number] | null): Promise<EntreeJournal[]> {
+  const collection = apres
+    ? db.journal.where(INDEX_ORDRE_JOURNAL).above(apres)
+    : db.journal.orderBy(INDEX_ORDRE_JOURNAL);
+  return collection.limit(TAILLE_LOT_VERIFICATION).toArray() as unknown as Promise<EntreeJournal[]>;
+}
+
+/**
+ * Walks the whole chain in reading order and reports the first entry whose link or hash does
+ * not match. Changes nothing. An empty journal is intact with a total of 0.
+ */
+export async function verifierJournal(db: BaseTekvor): Promise<ResultatVerification> {
+  let attendu = HASH_GENESE;
+  let position = 0;
+  let lot = lireLot(db, null);
+  for (;;) {
+    const entrees = await lot;
+    if (entrees.length === 0) break;
+    const derniere = entrees[entrees.length - 1];
+    // Ask for the next batch before hashing this one: the store reads while we hash.
+    lot = entrees.length < TAILLE_LOT_VERIFICATION ? Promise.resolve([]) : lireLot(db, [derniere.horodatage, derniere.ordre]);
+    for (const e of entrees) {
+      const correcte =
+        e.hash_precedent === attendu &&
+        empreinteEntree(e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details) === e.hash_courant;
+      if (!correcte) {
+        lot.catch(() => undefined);
+        return { intact: false, total: await db.journal.count(), anomalieIndex: position };
+      }
+      attendu = e.hash_courant;
+      position++;
+    }
+  }
+  return { intact: true, total: position, anomalieIndex: null };
+}
