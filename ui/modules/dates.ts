@@ -2,7 +2,8 @@
 // them; it knows nothing of React so the form, CSV import and documents share the same rules.
 
 /** Outcome of a date check: valid (with the ISO form when the date is complete) or one French message. */
-export type ResultatDate = { readonly valide: true; readonly iso?: string } | { readonly valide: false; readonly message: string };
+export type ResultatDate =
+  { readonly valide: true; readonly iso?: string } | { readonly valide: false; readonly message: string };
 
 export const MESSAGE_FORMAT_DATE = 'Format attendu : JJ/MM/AAAA (ex. 20/11/2026).';
 export const MESSAGE_JOUR = 'Le jour doit être compris entre 01 et 31.';
@@ -58,7 +59,8 @@ export function validerDate(texte: string): ResultatDate {
   const annee = Number(aaaa);
   if (mois < 1 || mois > 12) return { valide: false, message: MESSAGE_MOIS };
   if (annee < ANNEE_MIN_DATE || annee > ANNEE_MAX_DATE) return { valide: false, message: MESSAGE_ANNEE };
-  if (jour < 1 || jour > joursDansMois(annee, mois)) return { valide: false, message: messageDateInexistante(propre) };
+  if (jour < 1 || jour > joursDansMois(annee, mois))
+    return { valide: false, message: messageDateInexistante(propre) };
   return { valide: true, iso: `${aaaa}-${mm}-${jj}` };
 }
 
@@ -87,7 +89,8 @@ export function masquerSaisieDate(brut: string): string {
  * day or month already typed; a complete one (10 characters) gets the full check.
  */
 export function verifierDateEnSaisie(texte: string, obligatoire: boolean): ResultatDate {
-  if (texte.trim() === '') return obligatoire ? { valide: false, message: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
+  if (texte.trim() === '')
+    return obligatoire ? { valide: false, message: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
   const chiffres = texte.replace(/\D/g, '');
   if (chiffres.length >= 2) {
     const jour = Number(chiffres.slice(0, 2));
@@ -102,7 +105,8 @@ export function verifierDateEnSaisie(texte: string, obligatoire: boolean): Resul
 
 /** Returns the check made when the user leaves a date input: required-empty, or the full check. */
 export function verifierDateEnSortie(texte: string, obligatoire: boolean): ResultatDate {
-  if (texte.trim() === '') return obligatoire ? { valide: false, message: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
+  if (texte.trim() === '')
+    return obligatoire ? { valide: false, message: MESSAGE_DATE_OBLIGATOIRE } : { valide: true };
   return validerDate(texte);
 }
 

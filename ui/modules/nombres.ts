@@ -29,7 +29,9 @@ export function lireNombreSaisi(texte: string): NombreSaisi {
 /** Reads a value the way it is shown: whitespace removed, first "," as "."; null when it is not a finite number. */
 function lireValeurAffichee(valeur: unknown): number | null {
   if (typeof valeur === 'number') return Number.isFinite(valeur) ? valeur : null;
-  const texte = String(valeur).replace(/[\s\u00A0\u202F]/g, '').replace(',', '.');
+  const texte = String(valeur)
+    .replace(/[\s\u00A0\u202F]/g, '')
+    .replace(',', '.');
   if (texte === '') return null;
   const nombre = Number(texte);
   return Number.isFinite(nombre) ? nombre : null;

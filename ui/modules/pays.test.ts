@@ -3,7 +3,21 @@ import { PAYS, libellePays, trouverPays } from './pays';
 
 describe('country table', () => {
   it('lists the thirteen countries in their fixed order', () => {
-    expect(PAYS.map((p) => p.code)).toEqual(['CM', 'CF', 'CG', 'GA', 'TD', 'BJ', 'BF', 'CI', 'ML', 'NE', 'SN', 'TG', 'CD']);
+    expect(PAYS.map((p) => p.code)).toEqual([
+      'CM',
+      'CF',
+      'CG',
+      'GA',
+      'TD',
+      'BJ',
+      'BF',
+      'CI',
+      'ML',
+      'NE',
+      'SN',
+      'TG',
+      'CD',
+    ]);
   });
 
   it('writes FCFA for the XAF and XOF zones and CDF for the Democratic Republic of the Congo', () => {
@@ -19,15 +33,18 @@ describe('country table', () => {
     expect(trouverPays(code)).toMatchObject({ code, nom, indicatif, devise });
   });
 
-  it.each([['FR'], ['cm'], [''], [undefined], [null]])('falls back to the Republic of the Congo for %j', (code) => {
-    expect(trouverPays(code)).toEqual({
-      nom: 'République du Congo',
-      code: 'CG',
-      indicatif: '+242',
-      devise: 'XAF',
-      deviseAffichee: 'FCFA',
-    });
-  });
+  it.each([['FR'], ['cm'], [''], [undefined], [null]])(
+    'falls back to the Republic of the Congo for %j',
+    (code) => {
+      expect(trouverPays(code)).toEqual({
+        nom: 'République du Congo',
+        code: 'CG',
+        indicatif: '+242',
+        devise: 'XAF',
+        deviseAffichee: 'FCFA',
+      });
+    },
+  );
 
   it.each([
     ['CM', 'Cameroun (+237 — FCFA)'],

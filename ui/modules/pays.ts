@@ -26,7 +26,13 @@ export const PAYS: readonly Pays[] = [
   { nom: 'Niger', code: 'NE', indicatif: '+227', devise: 'XOF', deviseAffichee: 'FCFA' },
   { nom: 'Sénégal', code: 'SN', indicatif: '+221', devise: 'XOF', deviseAffichee: 'FCFA' },
   { nom: 'Togo', code: 'TG', indicatif: '+228', devise: 'XOF', deviseAffichee: 'FCFA' },
-  { nom: 'République démocratique du Congo', code: 'CD', indicatif: '+243', devise: 'CDF', deviseAffichee: 'CDF' },
+  {
+    nom: 'République démocratique du Congo',
+    code: 'CD',
+    indicatif: '+243',
+    devise: 'CDF',
+    deviseAffichee: 'CDF',
+  },
 ];
 
 /** The country used for a missing or unknown code. */
