@@ -17,7 +17,14 @@ const sha256Hex = (texte: string) => createHash('sha256').update(texte, 'utf8').
 async function remplir(db: BaseTekvor, n: number): Promise<EntreeJournal[]> {
   const entrees: EntreeJournal[] = [];
   for (let i = 0; i < n; i++) {
-    entrees.push(await ajouterEntreeJournal(db, { utilisateur: 'awa', action: 'CREATION', cible: `t:${i}`, details: 'version=1' }));
+    entrees.push(
+      await ajouterEntreeJournal(db, {
+        utilisateur: 'awa',
+        action: 'CREATION',
+        cible: `t:${i}`,
+        details: 'version=1',
+      }),
+    );
   }
   return entrees;
 }
@@ -50,9 +57,13 @@ function chaine(n: number): EntreeJournal[] {
 describe('journal hash', () => {
   it('is the SHA-256 of the six fields joined by "|", a "|" inside a field left as it is', () => {
     const attendu = sha256Hex(`${HASH_GENESE}|2026-11-28T09:15:02.123Z|awa|CREATION|a|b|c|d`);
-    expect(empreinteEntree(HASH_GENESE, '2026-11-28T09:15:02.123Z', 'awa', 'CREATION', 'a|b', 'c|d')).toBe(attendu);
+    expect(empreinteEntree(HASH_GENESE, '2026-11-28T09:15:02.123Z', 'awa', 'CREATION', 'a|b', 'c|d')).toBe(
+      attendu,
+    );
     // No escaping: moving the separator between two fields gives the same text, hence the same hash.
-    expect(empreinteEntree(HASH_GENESE, '2026-11-28T09:15:02.123Z', 'awa', 'CREATION', 'a', 'b|c|d')).toBe(attendu);
+    expect(empreinteEntree(HASH_GENESE, '2026-11-28T09:15:02.123Z', 'awa', 'CREATION', 'a', 'b|c|d')).toBe(
+      attendu,
+    );
   });
 
   it('hashes the UTF-8 bytes of accented and non-Latin text, long or short', () => {
@@ -81,7 +92,12 @@ describe('journal append', () => {
 
   it('writes "proprietaire" when no user name is given', async () => {
     const db = nouvelleBase();
-    const e = await ajouterEntreeJournal(db, { utilisateur: '', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'X' });
+    const e = await ajouterEntreeJournal(db, {
+      utilisateur: '',
+      action: 'MAJ_PARAMETRES',
+      cible: 'structure',
+      details: 'X',
+    });
     expect(e.utilisateur).toBe('proprietaire');
   });
 
@@ -91,14 +107,26 @@ describe('journal append', () => {
     const entrees = await remplir(db, 6);
     expect(new Set(entrees.map((e) => e.horodatage)).size).toBe(1);
     expect(await verifierJournal(db)).toEqual({ intact: true, total: 6, anomalieIndex: null });
-    expect((await lireEntreesRecentes(db)).map((e) => e.cible)).toEqual(['t:5', 't:4', 't:3', 't:2', 't:1', 't:0']);
+    expect((await lireEntreesRecentes(db)).map((e) => e.cible)).toEqual([
+      't:5',
+      't:4',
+      't:3',
+      't:2',
+      't:1',
+      't:0',
+    ]);
   });
 
   it('files an entry no earlier than its predecessor when the clock goes back', async () => {
     const db = nouvelleBase();
     const [avant] = await remplir(db, 1);
     reglerSources({ maintenant: () => new Date('2001-01-01T00:00:00.000Z') });
-    const apres = await ajouterEntreeJournal(db, { utilisateur: 'awa', action: 'CREATION', cible: 't:x', details: 'version=1' });
+    const apres = await ajouterEntreeJournal(db, {
+      utilisateur: 'awa',
+      action: 'CREATION',
+      cible: 't:x',
+      details: 'version=1',
+    });
     expect(apres.horodatage).toBe(avant.horodatage);
     expect(apres.hash_precedent).toBe(avant.hash_courant);
     expect(await verifierJournal(db)).toEqual({ intact: true, total: 2, anomalieIndex: null });
@@ -109,7 +137,12 @@ describe('journal append', () => {
     const db = nouvelleBase();
     const entrees = await Promise.all(
       Array.from({ length: 40 }, (_, i) =>
-        ajouterEntreeJournal(db, { utilisateur: 'awa', action: 'CREATION', cible: `t:${i}`, details: 'version=1' }),
+        ajouterEntreeJournal(db, {
+          utilisateur: 'awa',
+          action: 'CREATION',
+          cible: `t:${i}`,
+          details: 'version=1',
+        }),
       ),
     );
     expect(new Set(entrees.map((e) => e.hash_precedent)).size).toBe(40);
@@ -177,7 +210,14 @@ describe('journal verification', () => {
     const entrees = await remplir(db, 4);
     const h = entrees[1].horodatage;
     const faux = { ...entrees[1], id: 'faux', ordre: entrees[1].ordre + 0.5, hash_precedent: HASH_GENESE };
-    faux.hash_courant = empreinteEntree(faux.hash_precedent, h, faux.utilisateur, faux.action, faux.cible, faux.details);
+    faux.hash_courant = empreinteEntree(
+      faux.hash_precedent,
+      h,
+      faux.utilisateur,
+      faux.action,
+      faux.cible,
+      faux.details,
+    );
     await db.journal.add(faux as unknown as Ligne);
     expect(await verifierJournal(db)).toEqual({ intact: false, total: 5, anomalieIndex: 2 });
   });
@@ -199,7 +239,12 @@ describe('journal verification', () => {
     const entrees = chaine(50);
     await db.journal.bulkAdd(entrees as unknown as Ligne[]);
     reglerSources({ maintenant: () => new Date('2026-01-01T00:00:00.024Z') });
-    const suivante = await ajouterEntreeJournal(db, { utilisateur: 'awa', action: 'X', cible: 'y', details: 'z' });
+    const suivante = await ajouterEntreeJournal(db, {
+      utilisateur: 'awa',
+      action: 'X',
+      cible: 'y',
+      details: 'z',
+    });
     expect(suivante.hash_precedent).toBe(entrees[49].hash_courant);
     expect(suivante.ordre).toBe(51);
     expect(await verifierJournal(db)).toEqual({ intact: true, total: 51, anomalieIndex: null });

@@ -167,11 +167,15 @@ export async function verifierJournal(db: BaseTekvor): Promise<ResultatVerificat
     if (entrees.length === 0) break;
     const derniere = entrees[entrees.length - 1];
     // Ask for the next batch before hashing this one: the store reads while we hash.
-    lot = entrees.length < TAILLE_LOT_VERIFICATION ? Promise.resolve([]) : lireLot(db, [derniere.horodatage, derniere.ordre]);
+    lot =
+      entrees.length < TAILLE_LOT_VERIFICATION
+        ? Promise.resolve([])
+        : lireLot(db, [derniere.horodatage, derniere.ordre]);
     for (const e of entrees) {
       const correcte =
         e.hash_precedent === attendu &&
-        empreinteEntree(e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details) === e.hash_courant;
+        empreinteEntree(e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details) ===
+          e.hash_courant;
       if (!correcte) {
         lot.catch(() => undefined);
         return { intact: false, total: await db.journal.count(), anomalieIndex: position };

@@ -1,0 +1,129 @@
+// Record operations: the only way module records are written on this device (apart from the
+// bulk replacements of a backup restore or a sync merge). Each keeps the record envelope
+// consistent, keeps the tombstone list in step and leaves one journal entry per change, all in
+// one read-write transaction over the module table, `journal` and `meta`: a failure anywhere
+// inside leaves record, tombstones and journal as they were.
+import { MODULES } from '../modules/definitions';
+import { type BaseTekvor, type Ligne, tableParNom, transactionEcriture } from './db';
+import { horodatageMaintenant, nouvelUuid } from './horloge';
+import {
+  ACTION_CREATION,
+  ACTION_MODIFICATION,
+  ACTION_SUPPRESSION_GROUPEE,
+  ajouterEntreeJournal,
+} from './journal';
+import { TABLE_JOURNAL, TABLE_META } from './schema';
+import { fusionnerTombstones, retirerTombstone, type Tombstone } from './tombstones';
+
+export {
+  appliquerTombstones,
+  fusionnerTombstones,
+  lireTombstones,
+  MAX_TOMBSTONES,
+  type Tombstone,
+} from './tombstones';
+export { effacerExemples, genererExemples } from './demo';
+export { horodatageMaintenant } from './horloge';
+
+/** A module table by name; any other table is refused, since only module records have an envelope. */
+function tableModule(db: BaseTekvor, nom: string) {
+  if (!MODULES.some((m) => m.table === nom)) throw new Error(`Table inconnue : ${nom}`);
+  return tableParNom(db, nom);
+}
+
+/** A given identifier as text; absent, null or empty counts as not given. */
+function identifiantDonne(valeur: unknown): string | undefined {
+  if (valeur === undefined || valeur === null) return undefined;
+  const texte = String(valeur);
+  return texte === '' ? undefined : texte;
+}
+
+/** A stored version read as a whole number from 1; anything else counts as no version. */
+function versionStockee(valeur: unknown): number {
+  const n = Number(valeur);
+  return Number.isInteger(n) && n >= 1 ? n : 0;
+}
+
+/**
+ * Creates or updates one record and returns it as stored. The given values are laid over the
+ * stored record (absent fields keep their stored value); the envelope is then set by this
+ * function alone. A write whose `op_uuid` is already the stored record's has been applied
+ * before: the stored record is returned and nothing changes. In training mode the record is
+ * marked `est_formation` and neither the journal nor the tombstones are touched.
+ */
+export async function enregistrerEnregistrement(
+  db: BaseTekvor,
+  table: string,
+  valeurs: Readonly<Record<string, unknown>>,
+  utilisateur: string,
+  formation = false,
+): Promise<Ligne> {
+  const donnees = tableModule(db, table);
+  if (typeof valeurs !== 'object' || valeurs === null || Array.isArray(valeurs)) {
+    throw new Error('Enregistrement refusé : les valeurs de la fiche ne forment pas un objet.');
+  }
+  const ecriture = horodatageMaintenant();
+  const id = identifiantDonne(valeurs.id) ?? nouvelUuid();
+  const opUuid = identifiantDonne(valeurs.op_uuid) ?? nouvelUuid();
+  return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () => {
+    const stocke = await donnees.get(id);
+    if (stocke !== undefined && stocke.op_uuid === opUuid) return stocke;
+    const version = (stocke ? versionStockee(stocke.version_enregistrement) : 0) + 1;
+    const creeLe = typeof stocke?.cree_le === 'string' && stocke.cree_le !== '' ? stocke.cree_le : ecriture;
+    const nouveau: Ligne = {
+      ...stocke,
+      ...valeurs,
+      id,
+      op_uuid: opUuid,
+      version_enregistrement: version,
+      cree_le: creeLe,
+      modifie_le: ecriture,
+      est_formation: formation,
+    };
+    await donnees.put(nouveau);
+    if (!formation) {
+      await retirerTombstone(db, table, id);
+      await ajouterEntreeJournal(db, {
+        utilisateur,
+        action: stocke ? ACTION_MODIFICATION : ACTION_CREATION,
+        cible: `${table}:${id}`,
+        details: `version=${version}`,
+      });
+    }
+    return nouveau;
+  });
+}
+
+/**
+ * Deletes the records with these ids (absent ids are ignored), tombstones every given id with
+ * one shared time and journals the call. Returns the number of ids given; an empty list writes
+ * nothing and returns 0.
+ */
+export async function supprimerEnregistrements(
+  db: BaseTekvor,
+  table: string,
+  ids: readonly unknown[],
+  utilisateur: string,
+): Promise<number> {
+  if (ids.length === 0) return 0;
+  const donnees = tableModule(db, table);
+  const moment = horodatageMaintenant();
+  const cles = ids.map((id) => String(id));
+  return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () => {
+    await donnees.bulkDelete(cles);
+    const tombstones: Tombstone[] = cles.map((id) => ({
+      table,
+      id,
+      deleted_at: moment,
+      deleted_by: utilisateur,
+    }));
+    await fusionnerTombstones(db, tombstones);
+    await ajouterEntreeJournal(db, {
+      utilisateur,
+      action: ACTION_SUPPRESSION_GROUPEE,
+      cible: table,
+      details: `nb=${ids.length}`,
+    });
+    return ids.length;
+  });
+}
