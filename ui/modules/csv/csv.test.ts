@@ -1,0 +1,177 @@
+import { describe, expect, it } from 'vitest';
+import { appliquerCalculs } from '../definition';
+import { trouverModule } from '../definitions';
+import { celluleCsv, nomFichierCsv, texteCsv, texteEnBase64 } from './exporter';
+import {
+  champsEnTete,
+  importerTexteCsv,
+  lignesFichier,
+  lireLigneCsv,
+  lireNombreCsv,
+  MESSAGE_CSV_ILLISIBLE,
+  MESSAGE_CSV_VIDE,
+} from './importer';
+
+const m1 = trouverModule('module1')!;
+const exemples: Record<string, unknown>[] = m1.exemples.map((e, i) => ({ ...appliquerCalculs(m1, e), id: `ex-module1-${i + 1}`, est_exemple: true }));
+const le1erDecembre = () => new Date(2026, 11, 1, 10, 0, 0);
+
+/** Imports into a list, as the save path would, accepting every row. */
+async function importer(texte: string) {
+  const enregistres: Record<string, unknown>[] = [];
+  const resultat = await importerTexteCsv(m1, texte, async (e) => {
+    enregistres.push(e);
+    return { ok: true };
+  }, le1erDecembre);
+  return { ...resultat, enregistres };
+}
+
+describe('export', () => {
+  it('writes a BOM, the labels of every field, one CRLF line per record and no final line end', () => {
+    const texte = texteCsv(m1, exemples);
+    expect(Array.from(new TextEncoder().encode(texte).slice(0, 3))).toEqual([0xef, 0xbb, 0xbf]);
+    const lignes = texte.slice(1).split('\r\n');
+    expect(lignes).toHaveLength(4);
+    expect(lignes[0].startsWith('N° ticket / bon;Date dépôt / inter.;Date restitution;')).toBe(true);
+    expect(lignes[0].split(';')).toHaveLength(m1.champs.length);
+    expect(texte.endsWith('\r\n')).toBe(false);
+    expect(lignes[1].startsWith('ATLX-INT-001;28/11/2026;29/11/2026;')).toBe(true);
+    expect(lignes[1]).toContain(';4;25000;100000;60000;40000;MTN Mobile Money;');
+  });
+
+  it.each([
+    ['simple', 'simple'],
+    ['a;b', '"a;b"'],
+    ['écran "15 pouces"', '"écran ""15 pouces"""'],
+    ['ligne 1\nligne 2', '"ligne 1\nligne 2"'],
+    ['virgule, seule', 'virgule, seule'],
+  ])('quotes %j as %j', (texte, cellule) => {
+    expect(celluleCsv(texte)).toBe(cellule);
+  });
+
+  it('writes numbers in plain decimal notation and missing values empty', () => {
+    const texte = texteCsv(m1, [{ numero_ticket: 'T', quantite: 12.5, prix_unitaire: undefined }]);
+    expect(texte.split('\r\n')[1]).toBe('T;;;;;;12.5;;;;;;;');
+  });
+
+  it('names the file after the module and the day', () => {
+    expect(nomFichierCsv(m1, new Date(2026, 11, 1))).toBe('module1-01-12-2026.csv');
+  });
+
+  it('encodes the text as UTF-8 base64, large files included', () => {
+    expect(Buffer.from(texteEnBase64('\uFEFFé;"x"'), 'base64').toString('utf8')).toBe('\uFEFFé;"x"');
+    const grand = 'ligne;é\r\n'.repeat(10000);
+    expect(Buffer.from(texteEnBase64(grand), 'base64').toString('utf8')).toBe(grand);
+  });
+});
+
+describe('reading lines', () => {
+  it.each([
+    ['a;b;c', ';', ['a', 'b', 'c']],
+    [' a ; "b;c" ;', ';', ['a', 'b;c', '']],
+    ['"il dit ""oui""";x', ';', ['il dit "oui"', 'x']],
+    ['ab"c;d"e;f', ';', ['abc;de', 'f']],
+    ['a,b;c', ',', ['a', 'b;c']],
+    ['"non fermé;x', ';', ['non fermé;x']],
+  ])('%j with %j gives %j', (ligne, separateur, cellules) => {
+    expect(lireLigneCsv(ligne, separateur)).toEqual(cellules);
+  });
+
+  it('drops the BOM, CRs before LF and blank lines', () => {
+    expect(lignesFichier('\uFEFFa;b\r\n\r\n  \nc;d\n')).toEqual(['a;b', 'c;d']);
+  });
+
+  it.each([
+    ['25 000 FCFA', 0],
+    ['25 000', 25000],
+    ['1 500,5', 1500.5],
+    ['25\u00a0000', 25000],
+    ['', 0],
+    ['-300', -300],
+    ['12,5', 12.5],
+  ])('the number cell %j reads %j', (cellule, nombre) => {
+    expect(lireNombreCsv(cellule)).toBe(nombre);
+  });
+
+  it('matches header cells by key or label in any case, ignoring unknown columns', () => {
+    const colonnes = champsEnTete(m1, ['NUMERO_TICKET', 'client / tpe', 'inconnue', 'Quantite']);
+    expect(colonnes.map((c) => c?.cle ?? null)).toEqual(['numero_ticket', 'nom_client', null, 'quantite']);
+  });
+});
+
+describe('import', () => {
+  it('round-trips an export into new records with recomputed totals', async () => {
+    const avecNotes = exemples.map((e, i) => ({
+      ...e,
+      observations: i === 0 ? 'Câblage; imprimante "HP" partagée' : e.observations,
+    }));
+    const { nombre, message, enregistres } = await importer(texteCsv(m1, avecNotes));
+    expect([nombre, message]).toEqual([3, '3 ligne(s) importée(s) depuis le fichier CSV.']);
+    expect(enregistres[0].observations).toBe('Câblage; imprimante "HP" partagée');
+    for (const [i, e] of enregistres.entries()) {
+      expect(e).not.toHaveProperty('id');
+      expect(e.est_exemple).toBe(false);
+      for (const champ of m1.champs) expect([champ.cle, e[champ.cle]]).toEqual([champ.cle, avecNotes[i][champ.cle]]);
+    }
+  });
+
+  it('accepts a comma header of keys and fills generated fields, leaving the others absent', async () => {
+    const { enregistres } = await importer('numero_ticket,nom_client,QUANTITE\n,Pharmacie du Plateau,3\nT-9,Cabinet,x');
+    expect(enregistres).toHaveLength(2);
+    const [premier, second] = enregistres;
+    expect(premier.numero_ticket).toMatch(/^INT-2026-\d{4}$/);
+    expect([premier.nom_client, premier.quantite, premier.date_depot, premier.date_restitution]).toEqual([
+      'Pharmacie du Plateau', 3, '01/12/2026', '01/12/2026',
+    ]);
+    expect(premier).not.toHaveProperty('statut');
+    expect([premier.montant_total, premier.reste_a_payer]).toEqual([0, 0]);
+    expect([second.numero_ticket, second.quantite]).toEqual(['T-9', 0]);
+  });
+
+  it('recomputes totals from the imported numbers, ignoring a total in the file', async () => {
+    const { enregistres } = await importer('Postes / Qté;Prix unitaire;Montant reçu;Total facture\n3;"10 000";50000;999');
+    expect([enregistres[0].montant_total, enregistres[0].reste_a_payer]).toEqual([30000, 0]);
+  });
+
+  it('stores values as they are: no form checks', async () => {
+    const { enregistres } = await importer('statut;date_depot;montant_verse;nom_client\nAnnulée;31/02/2026;-500;');
+    expect([enregistres[0].statut, enregistres[0].date_depot, enregistres[0].montant_verse, enregistres[0].nom_client]).toEqual([
+      'Annulée', '31/02/2026', -500, '',
+    ]);
+  });
+
+  it.each([
+    ['', MESSAGE_CSV_VIDE],
+    ['N° ticket / bon;Client / TPE\r\n', MESSAGE_CSV_VIDE],
+    ['\uFEFF\n  \n', MESSAGE_CSV_VIDE],
+  ])('refuses %j with %j and saves nothing', async (texte, message) => {
+    expect(await importer(texte)).toEqual({ nombre: 0, message, enregistres: [] });
+  });
+
+  it('cuts a quoted line break: the rest is read as a row of its own', async () => {
+    const { enregistres } = await importer('nom_client;observations\nA;"première\nseconde";\nB;x');
+    expect(enregistres.map((e) => [e.nom_client, e.observations])).toEqual([
+      ['A', 'première'],
+      // The closing quote opens a stretch that runs to the end of the line.
+      ['seconde;', undefined],
+      ['B', 'x'],
+    ]);
+  });
+
+  it('skips rows the save path refuses and counts the others', async () => {
+    let n = 0;
+    const resultat = await importerTexteCsv(m1, 'nom_client\nA\nB\nC', async () => ({ ok: ++n !== 2 }));
+    expect(resultat.nombre).toBe(2);
+  });
+
+  it('stops at a failing save, keeping the rows saved before', async () => {
+    const vus: unknown[] = [];
+    const resultat = await importerTexteCsv(m1, 'nom_client\nA\nB\nC', async (e) => {
+      if (e.nom_client === 'B') throw new Error('stockage plein');
+      vus.push(e.nom_client);
+      return { ok: true };
+    });
+    expect(resultat).toEqual({ nombre: 1, message: MESSAGE_CSV_ILLISIBLE });
+    expect(vus).toEqual(['A']);
+  });
+});
