@@ -101,7 +101,7 @@ describe('reading lines', () => {
 
 describe('import', () => {
   it('round-trips an export into new records with recomputed totals', async () => {
-    const avecNotes = exemples.map((e, i) => ({
+    const avecNotes: Record<string, unknown>[] = exemples.map((e, i) => ({
       ...e,
       observations: i === 0 ? 'Câblage; imprimante "HP" partagée' : e.observations,
     }));
