@@ -42,8 +42,8 @@ export const HASH_GENESE = '0'.repeat(64);
 /** The journal's reading order: by timestamp, then by insertion counter. */
 export const INDEX_ORDRE_JOURNAL = '[horodatage+ordre]';
 
-/** Entries read per batch while verifying: bounds memory whatever the journal's length. */
-const TAILLE_LOT_VERIFICATION = 4000;
+/** Entries read per batch when walking the journal: bounds memory whatever its length. */
+const TAILLE_LOT_JOURNAL = 4000;
 
 // ---------------------------------------------------------------------------------------------
 // Types
@@ -151,7 +151,38 @@ function lireLot(db: BaseTekvor, apres: [string, number] | null): Promise<Entree
   const collection = apres
     ? db.journal.where(INDEX_ORDRE_JOURNAL).above(apres)
     : db.journal.orderBy(INDEX_ORDRE_JOURNAL);
-  return collection.limit(TAILLE_LOT_VERIFICATION).toArray() as unknown as Promise<EntreeJournal[]>;
+  return collection.limit(TAILLE_LOT_JOURNAL).toArray() as unknown as Promise<EntreeJournal[]>;
+}
+
+/**
+ * Hands every entry, in reading order, to `visite` with its position from 0, until `visite`
+ * answers false. Reads in batches, each in its own short transaction so that appends are not
+ * held up, and asks for the next batch before visiting the current one so that the store reads
+ * while the caller works. Returns the number of entries visited.
+ */
+export async function parcourirJournal(
+  db: BaseTekvor,
+  visite: (entree: EntreeJournal, position: number) => boolean,
+): Promise<number> {
+  let position = 0;
+  let lot = lireLot(db, null);
+  for (;;) {
+    const entrees = await lot;
+    if (entrees.length === 0) return position;
+    const derniere = entrees[entrees.length - 1];
+    lot =
+      entrees.length < TAILLE_LOT_JOURNAL
+        ? Promise.resolve([])
+        : lireLot(db, [derniere.horodatage, derniere.ordre]);
+    for (const entree of entrees) {
+      if (!visite(entree, position)) {
+        // The batch asked for in advance is no longer wanted; its failure must not go unheard.
+        lot.catch(() => undefined);
+        return position;
+      }
+      position++;
+    }
+  }
 }
 
 /**
@@ -160,29 +191,19 @@ function lireLot(db: BaseTekvor, apres: [string, number] | null): Promise<Entree
  */
 export async function verifierJournal(db: BaseTekvor): Promise<ResultatVerification> {
   let attendu = HASH_GENESE;
-  let position = 0;
-  let lot = lireLot(db, null);
-  for (;;) {
-    const entrees = await lot;
-    if (entrees.length === 0) break;
-    const derniere = entrees[entrees.length - 1];
-    // Ask for the next batch before hashing this one: the store reads while we hash.
-    lot =
-      entrees.length < TAILLE_LOT_VERIFICATION
-        ? Promise.resolve([])
-        : lireLot(db, [derniere.horodatage, derniere.ordre]);
-    for (const e of entrees) {
-      const correcte =
-        e.hash_precedent === attendu &&
-        empreinteEntree(e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details) ===
-          e.hash_courant;
-      if (!correcte) {
-        lot.catch(() => undefined);
-        return { intact: false, total: await db.journal.count(), anomalieIndex: position };
-      }
-      attendu = e.hash_courant;
-      position++;
+  let anomalieIndex: number | null = null;
+  const vues = await parcourirJournal(db, (e, position) => {
+    const correcte =
+      e.hash_precedent === attendu &&
+      empreinteEntree(e.hash_precedent, e.horodatage, e.utilisateur, e.action, e.cible, e.details) ===
+        e.hash_courant;
+    if (!correcte) {
+      anomalieIndex = position;
+      return false;
     }
-  }
-  return { intact: true, total: position, anomalieIndex: null };
+    attendu = e.hash_courant;
+    return true;
+  });
+  if (anomalieIndex === null) return { intact: true, total: vues, anomalieIndex: null };
+  return { intact: false, total: await db.journal.count(), anomalieIndex };
 }
