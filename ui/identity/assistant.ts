@@ -63,7 +63,15 @@ export function ecrireBrouillon(stockage: Stockage | undefined, brouillon: Broui
   ecrireCle(
     stockage,
     CLE_BROUILLON_ASSISTANT,
-    JSON.stringify({ etape, identifiant, nomOrganisme, paysCode, villeSignature, signataireNom, signataireFonction }),
+    JSON.stringify({
+      etape,
+      identifiant,
+      nomOrganisme,
+      paysCode,
+      villeSignature,
+      signataireNom,
+      signataireFonction,
+    }),
   );
 }
 

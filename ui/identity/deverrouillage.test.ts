@@ -6,7 +6,13 @@ import { deriverHashSecret } from './secrets';
 
 const deriver = (pin: string, sel: string) => deriverHashSecret(pin, sel, 1);
 
-async function compte(id: string, identifiant: string, pin: string, actif = true, role = 'operateur'): Promise<Compte> {
+async function compte(
+  id: string,
+  identifiant: string,
+  pin: string,
+  actif = true,
+  role = 'operateur',
+): Promise<Compte> {
   const sel = '0f'.repeat(16);
   return {
     id,

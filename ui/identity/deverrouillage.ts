@@ -5,8 +5,7 @@ import { pinComplet } from './pin';
 import type { DeriverHash } from './secrets';
 
 export type ResultatDeverrouillage =
-  | { ok: true; compte: Compte }
-  | { ok: false; message: string; viderPin: boolean };
+  { ok: true; compte: Compte } | { ok: false; message: string; viderPin: boolean };
 
 function refus(message: string, viderPin = false): ResultatDeverrouillage {
   return { ok: false, message, viderPin };

@@ -42,7 +42,11 @@ describe('owner set-up', () => {
       apposerSignature: false,
       apposerCachet: false,
     });
-    const compte = await creerProprietaire(db, { identifiant: 'proprietaire', pin: '123456', profil }, deriverRapide);
+    const compte = await creerProprietaire(
+      db,
+      { identifiant: 'proprietaire', pin: '123456', profil },
+      deriverRapide,
+    );
     expect(compte).toMatchObject({
       identifiant: 'proprietaire',
       nom_affiche: 'proprietaire',
@@ -83,7 +87,11 @@ describe('owner set-up', () => {
       signataireNom: 'Grâce Mabiala',
       signataireFonction: 'Le Responsable',
     });
-    const compte = await creerProprietaire(db, { identifiant: 'Patron', pin: '654321', profil }, deriverRapide);
+    const compte = await creerProprietaire(
+      db,
+      { identifiant: 'Patron', pin: '654321', profil },
+      deriverRapide,
+    );
     expect(compte.nom_complet).toBe('Grâce Mabiala');
     expect(construireProfil({ ...BROUILLON_INITIAL, paysCode: 'FR', villeSignature: '' })).toMatchObject({
       paysCode: 'CG',
@@ -103,16 +111,32 @@ describe('owner set-up', () => {
 
   it('keeps the draft without the PIN and reads back only fields of the right type', () => {
     const stockage = stockageMemoire();
-    ecrireBrouillon(stockage, { ...BROUILLON_INITIAL, etape: 2, nomOrganisme: 'Atelier', pin: '123456' } as never);
+    ecrireBrouillon(stockage, {
+      ...BROUILLON_INITIAL,
+      etape: 2,
+      nomOrganisme: 'Atelier',
+      pin: '123456',
+    } as never);
     const texte = stockage.getItem(CLE_BROUILLON_ASSISTANT)!;
     expect(texte).not.toContain('123456');
     expect(lireBrouillon(stockage)).toEqual({ ...BROUILLON_INITIAL, etape: 2, nomOrganisme: 'Atelier' });
 
-    stockage.setItem(CLE_BROUILLON_ASSISTANT, JSON.stringify({ etape: 3, identifiant: 7, villeSignature: 'Pointe-Noire' }));
+    stockage.setItem(
+      CLE_BROUILLON_ASSISTANT,
+      JSON.stringify({ etape: 3, identifiant: 7, villeSignature: 'Pointe-Noire' }),
+    );
     expect(lireBrouillon(stockage)).toEqual({ ...BROUILLON_INITIAL, villeSignature: 'Pointe-Noire' });
     stockage.setItem(CLE_BROUILLON_ASSISTANT, '{pas du json');
     expect(lireBrouillon(stockage)).toEqual(BROUILLON_INITIAL);
-    const enPanne = { getItem: () => { throw new Error('quota'); }, setItem: () => { throw new Error('quota'); }, removeItem: () => {} };
+    const enPanne = {
+      getItem: () => {
+        throw new Error('quota');
+      },
+      setItem: () => {
+        throw new Error('quota');
+      },
+      removeItem: () => {},
+    };
     expect(lireBrouillon(enPanne)).toEqual(BROUILLON_INITIAL);
     expect(() => ecrireBrouillon(enPanne, { ...BROUILLON_INITIAL })).not.toThrow();
   });

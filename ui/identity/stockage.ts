@@ -51,7 +51,9 @@ export function stockageSession(): Stockage | undefined {
 }
 
 /** A storage in memory, for tests and for places where none is available. */
-export function stockageMemoire(initial: Record<string, string> = {}): Stockage & { contenu: Map<string, string> } {
+export function stockageMemoire(
+  initial: Record<string, string> = {},
+): Stockage & { contenu: Map<string, string> } {
   const contenu = new Map(Object.entries(initial));
   return {
     contenu,

@@ -1,28 +1,292 @@
-// The application root: shows the loading text while the store opens, then the first screen.
-import { useEffect, useState } from 'react';
-import { base } from '../store/db';
-import { Accueil } from './Accueil';
+// The application root: start-up, the gates (loading, set-up, unlock) and the state the shell
+// works on — signed-in account, lock, profile, counts, navigation, theme and display preferences.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { AssistantProprietaire } from '../identity/AssistantProprietaire';
+import { lireComptes, versCompteConnecte, type Compte, type CompteConnecte } from '../identity/comptes';
+import { deverrouiller as verifierDeverrouillage } from '../identity/deverrouillage';
+import { EcranDeverrouillage } from '../identity/EcranDeverrouillage';
+import { RAISON_MANUELLE, SEUIL_PRINCIPAL_MS, SurveillanceInactivite } from '../identity/inactivite';
+import { creerProprietaire } from '../identity/proprietaire';
+import { permissionsRole } from '../identity/roles';
+import { ecrireMarqueurSession, effacerMarqueurSession } from '../identity/session';
+import { useVerrouAuto } from '../identity/useVerrouAuto';
+import {
+  appliquerAffichage,
+  bornerAffichage,
+  lireAffichage,
+  memoriserAffichage,
+  type PreferencesAffichage,
+} from './affichage';
+import { Coquille } from './Coquille';
+import { compterEnregistrements, compteursVides, type Compteurs } from './compteurs';
+import { demarrer } from './demarrage';
+import { EnteteMinimal } from './EnteteMinimal';
+import {
+  NAVIGATION_INITIALE,
+  continuerSaisie,
+  ouvrir,
+  quitterSansEnregistrer,
+  retourGlobal,
+  type Cible,
+  type EtatNavigation,
+  type ResultatNavigation,
+} from './navigation';
+import { PROFIL_PAR_DEFAUT, superposerProfil, type ProfilStructure } from './profil';
+import type { Ecran } from './registre';
+import { servicesParDefaut, type Services } from './services';
+import {
+  appliquerTheme,
+  basculerTheme,
+  lireThemeAppareil,
+  lireThemeCompte,
+  memoriserTheme,
+  type Theme,
+} from './theme';
+import { useFenetre } from './useFenetre';
 
-type Etat = { phase: 'chargement' } | { phase: 'pret' } | { phase: 'erreur'; message: string };
+type Phase = { etat: 'chargement' } | { etat: 'pret' } | { etat: 'erreur'; message: string };
 
-export function Racine() {
-  const [etat, setEtat] = useState<Etat>({ phase: 'chargement' });
+function remonterEnHaut() {
+  document.documentElement.scrollTop = 0;
+  document.body.scrollTop = 0;
+}
 
-  useEffect(() => {
-    base()
-      .open()
-      .then(() => setEtat({ phase: 'pret' }))
-      .catch((e: unknown) =>
-        setEtat({ phase: 'erreur', message: e instanceof Error ? e.message : String(e) }),
-      );
+export function Racine({ services: fournis }: { services?: Partial<Services> }) {
+  const [services] = useState<Services>(() => ({ ...servicesParDefaut(), ...fournis }));
+  const { local, session, maintenant } = services;
+  const db = useMemo(() => services.db(), [services]);
+
+  const [phase, setPhase] = useState<Phase>({ etat: 'chargement' });
+  const [comptes, setComptes] = useState<Compte[]>([]);
+  const [compte, setCompte] = useState<CompteConnecte | null>(null);
+  const [verrou, setVerrou] = useState<{ verrouille: boolean; raison: string | null }>({
+    verrouille: false,
+    raison: null,
+  });
+  const [profil, setProfil] = useState<ProfilStructure>(() => superposerProfil(PROFIL_PAR_DEFAUT));
+  const [compteurs, setCompteurs] = useState<Compteurs>(compteursVides);
+  const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
+  const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
+  const [formation, setFormation] = useState(false);
+  const fenetre = useFenetre();
+  const [surveillance] = useState(() => new SurveillanceInactivite(SEUIL_PRINCIPAL_MS, maintenant()));
+
+  // The latest navigation state, so that several navigations in one event see each other.
+  const navRef = useRef(nav);
+  const setNav = useCallback((suivant: EtatNavigation) => {
+    navRef.current = suivant;
+    setNavEtat(suivant);
   }, []);
+  const retourModuleRef = useRef<(() => boolean) | null>(null);
+  const surcouchesRef = useRef(new Set<() => boolean>());
 
-  if (etat.phase === 'chargement') return <div className="chargement">Chargement de TEKVOR Atelix Pro...</div>;
-  if (etat.phase === 'erreur')
+  const rafraichirCompteurs = useCallback(async () => {
+    try {
+      setCompteurs(await compterEnregistrements(db));
+    } catch {
+      // the counts keep their last values; the module screens report store failures
+    }
+  }, [db]);
+
+  const connecter = useCallback(
+    (c: Compte) => {
+      setCompte(versCompteConnecte(c));
+      setTheme(lireThemeCompte(local, c.id));
+    },
+    [local],
+  );
+
+  // Start-up: open the store, read accounts, session marker, profile and counts.
+  useEffect(() => {
+    let annule = false;
+    (async () => {
+      try {
+        await db.open();
+        const d = await demarrer(db, session);
+        if (annule) return;
+        setComptes(d.comptes);
+        if (d.compte) connecter(d.compte);
+        setVerrou({ verrouille: d.raisonVerrou !== null, raison: d.raisonVerrou });
+        setProfil(d.profil);
+        setCompteurs(d.compteurs);
+        setPhase({ etat: 'pret' });
+      } catch (e) {
+        if (!annule) setPhase({ etat: 'erreur', message: e instanceof Error ? e.message : String(e) });
+      }
+    })();
+    return () => {
+      annule = true;
+    };
+  }, [db, session, connecter]);
+
+  // Theme: applied to the document and remembered for the device and the signed-in account.
+  useEffect(() => {
+    appliquerTheme(theme);
+    memoriserTheme(local, theme, compte?.id ?? null);
+  }, [theme, compte?.id, local]);
+
+  // Display preferences belong to a key set (form factor + account): read again when it changes,
+  // before anything is written under the new keys.
+  const cleAffichage = `${fenetre.modeTelephone ? 'telephone' : 'ecran'}|${compte?.id ?? ''}`;
+  const [affichage, setAffichage] = useState(() => ({
+    cle: cleAffichage,
+    prefs: lireAffichage(local, fenetre.modeTelephone, compte?.id ?? null),
+  }));
+  if (affichage.cle !== cleAffichage) {
+    setAffichage({
+      cle: cleAffichage,
+      prefs: lireAffichage(local, fenetre.modeTelephone, compte?.id ?? null),
+    });
+  }
+  useEffect(() => {
+    if (affichage.cle !== cleAffichage) return;
+    appliquerAffichage(affichage.prefs);
+    memoriserAffichage(local, affichage.prefs, fenetre.modeTelephone, compte?.id ?? null);
+  }, [affichage, cleAffichage, local, fenetre.modeTelephone, compte?.id]);
+  const changerAffichage = useCallback(
+    (prefs: PreferencesAffichage) => setAffichage((a) => ({ ...a, prefs: bornerAffichage(prefs) })),
+    [],
+  );
+
+  const verrouiller = useCallback(
+    (raison: string) => {
+      effacerMarqueurSession(session);
+      setVerrou({ verrouille: true, raison });
+      setNav({ ...navRef.current, tiroirModules: false, tiroirPlus: false, enAttente: null });
+      lireComptes(db).then(setComptes, () => undefined);
+    },
+    [session, db, setNav],
+  );
+
+  useVerrouAuto(
+    surveillance,
+    phase.etat === 'pret' && compte !== null && !verrou.verrouille,
+    maintenant,
+    verrouiller,
+  );
+
+  const permissions = permissionsRole(compte?.role);
+  const ctxNav = useMemo(() => ({ permissions, collaborateur: false }), [permissions]);
+
+  const naviguer = useCallback(
+    (r: ResultatNavigation) => {
+      setNav(r.etat);
+      if (!r.arrivee) return;
+      remonterEnHaut();
+      if (r.arrivee === 'accueil') void rafraichirCompteurs();
+    },
+    [setNav, rafraichirCompteurs],
+  );
+  const ouvrirCible = useCallback(
+    (c: Cible) => naviguer(ouvrir(navRef.current, c, ctxNav)),
+    [naviguer, ctxNav],
+  );
+  const ouvrirEcran = useCallback(
+    (ecran: Ecran, reinitialiser = false) => ouvrirCible({ type: 'ecran', ecran, reinitialiser }),
+    [ouvrirCible],
+  );
+  const ouvrirModule = useCallback(
+    (moduleId: string) => ouvrirCible({ type: 'module', moduleId }),
+    [ouvrirCible],
+  );
+  const retour = useCallback(() => {
+    const r = retourGlobal(navRef.current, {
+      fermerSurcouche: () => [...surcouchesRef.current].some((fermer) => fermer()),
+      retourModule: () => retourModuleRef.current?.() ?? false,
+    });
+    setNav(r.etat);
+    if (r.arrivee === 'accueil') void rafraichirCompteurs();
+  }, [setNav, rafraichirCompteurs]);
+
+  const arriverAccueil = useCallback(() => {
+    setNav(NAVIGATION_INITIALE);
+    void rafraichirCompteurs();
+  }, [setNav, rafraichirCompteurs]);
+
+  const creer = useCallback(
+    async (entree: { identifiant: string; pin: string; profil: ProfilStructure }) => {
+      const c = await creerProprietaire(db, entree, services.deriver);
+      ecrireMarqueurSession(session, c.id);
+      setComptes([c]);
+      setProfil(superposerProfil(entree.profil));
+      connecter(c);
+      setVerrou({ verrouille: false, raison: null });
+      arriverAccueil();
+    },
+    [db, services.deriver, session, connecter, arriverAccueil],
+  );
+
+  const deverrouiller = useCallback(
+    async (nom: string, pin: string) => {
+      const r = await verifierDeverrouillage(await lireComptes(db), nom, pin, services.deriver);
+      if (r.ok) {
+        ecrireMarqueurSession(session, r.compte.id);
+        surveillance.activite(maintenant());
+        connecter(r.compte);
+        setVerrou({ verrouille: false, raison: null });
+        arriverAccueil();
+      }
+      return r;
+    },
+    [db, services.deriver, session, surveillance, maintenant, connecter, arriverAccueil],
+  );
+
+  if (phase.etat === 'chargement')
+    return <div className="chargement">Chargement de TEKVOR Atelix Pro...</div>;
+  if (phase.etat === 'erreur')
     return (
       <div className="erreur-demarrage" role="alert">
-        Impossible d'ouvrir les données de l'application : {etat.message}
+        Impossible d'ouvrir les données de l'application : {phase.message}
       </div>
     );
-  return <Accueil />;
+  if (comptes.length === 0 || !compte)
+    return (
+      <>
+        <EnteteMinimal modeTelephone={fenetre.modeTelephone} />
+        {comptes.length === 0 ? (
+          <AssistantProprietaire stockage={local} creer={creer} />
+        ) : (
+          <EcranDeverrouillage comptes={comptes} raison={verrou.raison} deverrouiller={deverrouiller} />
+        )}
+      </>
+    );
+  if (verrou.verrouille)
+    return (
+      <>
+        <EnteteMinimal modeTelephone={fenetre.modeTelephone} />
+        <EcranDeverrouillage comptes={comptes} raison={verrou.raison} deverrouiller={deverrouiller} />
+      </>
+    );
+
+  return (
+    <Coquille
+      services={services}
+      db={db}
+      compte={compte}
+      permissions={permissions}
+      collaborateur={false}
+      profil={profil}
+      compteurs={compteurs}
+      nav={nav}
+      modifierNav={(f) => setNav(f(navRef.current))}
+      fenetre={fenetre}
+      theme={theme}
+      basculerTheme={() => setTheme(basculerTheme)}
+      affichage={affichage.prefs}
+      changerAffichage={changerAffichage}
+      formation={formation}
+      setFormation={setFormation}
+      ouvrirEcran={ouvrirEcran}
+      ouvrirModule={ouvrirModule}
+      retour={retour}
+      continuerSaisie={() => setNav(continuerSaisie(navRef.current))}
+      quitterSansEnregistrer={() => naviguer(quitterSansEnregistrer(navRef.current, ctxNav))}
+      verrouiller={() => verrouiller(RAISON_MANUELLE)}
+      rafraichirCompteurs={rafraichirCompteurs}
+      enregistrerRetourModule={(g) => {
+        retourModuleRef.current = g;
+      }}
+      surcouches={surcouchesRef.current}
+    />
+  );
 }

@@ -16,11 +16,16 @@ const CLE_BUREAU = 'tekvor-form-affichage';
 const CLE_TELEPHONE = 'tekvor-form-affichage-android';
 
 export function defautsAffichage(telephone: boolean): PreferencesAffichage {
-  return telephone ? { hauteurChampPx: 40, espacementLibellePx: 2 } : { hauteurChampPx: 44, espacementLibellePx: 8 };
+  return telephone
+    ? { hauteurChampPx: 40, espacementLibellePx: 2 }
+    : { hauteurChampPx: 44, espacementLibellePx: 8 };
 }
 
 /** The device key and, with an account, the per-account key of a form factor. */
-export function clesAffichage(telephone: boolean, compteId: string | null): { appareil: string; compte: string | null } {
+export function clesAffichage(
+  telephone: boolean,
+  compteId: string | null,
+): { appareil: string; compte: string | null } {
   const appareil = telephone ? CLE_TELEPHONE : CLE_BUREAU;
   return { appareil, compte: compteId ? `${appareil}-${compteId}` : null };
 }
@@ -61,7 +66,9 @@ export function lireAffichage(
 ): PreferencesAffichage {
   const defauts = defautsAffichage(telephone);
   const cles = clesAffichage(telephone, compteId);
-  const stocke = (cles.compte ? lireEnregistrement(stockage, cles.compte) : null) ?? lireEnregistrement(stockage, cles.appareil);
+  const stocke =
+    (cles.compte ? lireEnregistrement(stockage, cles.compte) : null) ??
+    lireEnregistrement(stockage, cles.appareil);
   if (stocke === null) return defauts;
   const lu = bornerAffichage({
     hauteurChampPx: nombreOu(stocke.hauteurChampPx, defauts.hauteurChampPx),
@@ -73,7 +80,11 @@ export function lireAffichage(
     stocke.hauteurChampPx === 44 &&
     stocke.espacementLibellePx === 8
   ) {
-    const remplace = JSON.stringify({ ...defauts, personnaliseParUtilisateur: false, versionSchema: VERSION_SCHEMA_AFFICHAGE });
+    const remplace = JSON.stringify({
+      ...defauts,
+      personnaliseParUtilisateur: false,
+      versionSchema: VERSION_SCHEMA_AFFICHAGE,
+    });
     ecrireCle(stockage, cles.appareil, remplace);
     if (cles.compte) ecrireCle(stockage, cles.compte, remplace);
     return defauts;
@@ -96,14 +107,21 @@ export function memoriserAffichage(
     ecrireCle(
       stockage,
       cle,
-      JSON.stringify({ ...bornees, personnaliseParUtilisateur: personnalise, versionSchema: VERSION_SCHEMA_AFFICHAGE }),
+      JSON.stringify({
+        ...bornees,
+        personnaliseParUtilisateur: personnalise,
+        versionSchema: VERSION_SCHEMA_AFFICHAGE,
+      }),
     );
   }
   return bornees;
 }
 
 /** Sets the sizes every input, drop-down, date box and field label of the interface follows. */
-export function appliquerAffichage(p: PreferencesAffichage, racine: HTMLElement = document.documentElement): void {
+export function appliquerAffichage(
+  p: PreferencesAffichage,
+  racine: HTMLElement = document.documentElement,
+): void {
   racine.style.setProperty('--hauteur-champ', `${p.hauteurChampPx}px`);
   racine.style.setProperty('--ecart-libelle', `${p.espacementLibellePx}px`);
 }

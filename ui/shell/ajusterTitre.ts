@@ -20,7 +20,8 @@ export function ajusterTitre(mesurer: (s: StyleTitre) => { texte: number; boite:
   const arrondi = (v: number) => Math.round(v * 1000) / 1000;
   for (let i = 0; i < ETAPES_MAX && m.texte - m.boite > 0.5; i++) {
     if (style.taillePx > 11.2) style = { ...style, taillePx: arrondi(Math.max(11.2, style.taillePx - 0.4)) };
-    else if (style.espacementEm > -0.04) style = { ...style, espacementEm: arrondi(Math.max(-0.04, style.espacementEm - 0.005)) };
+    else if (style.espacementEm > -0.04)
+      style = { ...style, espacementEm: arrondi(Math.max(-0.04, style.espacementEm - 0.005)) };
     else if (style.taillePx > 10) style = { ...style, taillePx: arrondi(Math.max(10, style.taillePx - 0.3)) };
     else break;
     m = mesurer(style);

@@ -32,11 +32,27 @@ export function ouvreClavier(element: Element | null): boolean {
   if (tag === 'TEXTAREA' || tag === 'SELECT') return true;
   if (tag !== 'INPUT') return false;
   const type = (element as HTMLInputElement).type;
-  return !['checkbox', 'radio', 'range', 'file', 'button', 'submit', 'reset', 'color', 'image', 'hidden'].includes(type);
+  return ![
+    'checkbox',
+    'radio',
+    'range',
+    'file',
+    'button',
+    'submit',
+    'reset',
+    'color',
+    'image',
+    'hidden',
+  ].includes(type);
 }
 
 /** On phone widths: the visible viewport shrank below 78 % of the window, or a text input has focus. */
-export function clavierOuvert(largeur: number, hauteurFenetre: number, hauteurVisible: number, focus: Element | null): boolean {
+export function clavierOuvert(
+  largeur: number,
+  hauteurFenetre: number,
+  hauteurVisible: number,
+  focus: Element | null,
+): boolean {
   if (largeur > LARGEUR_TELEPHONE_MAX) return false;
   return hauteurVisible < hauteurFenetre * 0.78 || ouvreClavier(focus);
 }

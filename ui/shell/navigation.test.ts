@@ -12,7 +12,10 @@ import {
 } from './navigation';
 import type { Ecran } from './registre';
 
-const proprietaire: ContexteNavigation = { permissions: permissionsRole('proprietaire'), collaborateur: false };
+const proprietaire: ContexteNavigation = {
+  permissions: permissionsRole('proprietaire'),
+  collaborateur: false,
+};
 const module = (moduleId: string): Cible => ({ type: 'module', moduleId });
 const ecran = (e: Ecran, reinitialiser = false): Cible => ({ type: 'ecran', ecran: e, reinitialiser });
 const rien = { fermerSurcouche: () => false, retourModule: () => false };
@@ -54,8 +57,14 @@ describe('navigation history', () => {
     const etat = { ...suite(NAVIGATION_INITIALE, [module('module2')]), tiroirPlus: true };
     expect(retourGlobal(etat, rien).etat).toMatchObject({ ecran: 'module', tiroirPlus: false });
     const ferme = { ...etat, tiroirPlus: false };
-    expect(retourGlobal(ferme, { ...rien, retourModule: () => true })).toEqual({ etat: ferme, arrivee: null });
-    expect(retourGlobal(ferme, { ...rien, fermerSurcouche: () => true })).toEqual({ etat: ferme, arrivee: null });
+    expect(retourGlobal(ferme, { ...rien, retourModule: () => true })).toEqual({
+      etat: ferme,
+      arrivee: null,
+    });
+    expect(retourGlobal(ferme, { ...rien, fermerSurcouche: () => true })).toEqual({
+      etat: ferme,
+      arrivee: null,
+    });
   });
 });
 
@@ -76,7 +85,12 @@ describe('refusals by permission', () => {
 });
 
 describe('navigation protection', () => {
-  const sale: EtatNavigation = { ...suite(NAVIGATION_INITIALE, [module('module1')]), sale: true, sousVue: 'formulaire', tiroirModules: true };
+  const sale: EtatNavigation = {
+    ...suite(NAVIGATION_INITIALE, [module('module1')]),
+    sale: true,
+    sousVue: 'formulaire',
+    tiroirModules: true,
+  };
 
   it('holds the navigation back while the module form is dirty and closes the drawers', () => {
     const r = ouvrir(sale, ecran('parametres'), proprietaire);
@@ -84,12 +98,19 @@ describe('navigation protection', () => {
     expect(r.etat).toMatchObject({ ecran: 'module', enAttente: ecran('parametres'), tiroirModules: false });
     expect(continuerSaisie(r.etat)).toMatchObject({ ecran: 'module', sale: true, enAttente: null });
     const quitte = quitterSansEnregistrer(r.etat, proprietaire);
-    expect(quitte).toMatchObject({ arrivee: 'parametres', etat: { ecran: 'parametres', sale: false, sousVue: 'liste' } });
+    expect(quitte).toMatchObject({
+      arrivee: 'parametres',
+      etat: { ecran: 'parametres', sale: false, sousVue: 'liste' },
+    });
   });
 
   it('back drops a held-back navigation; back itself is never held back', () => {
     const attente = ouvrir(sale, module('module3'), proprietaire).etat;
-    expect(retourGlobal(attente, rien).etat).toMatchObject({ ecran: 'module', moduleId: 'module1', enAttente: null });
+    expect(retourGlobal(attente, rien).etat).toMatchObject({
+      ecran: 'module',
+      moduleId: 'module1',
+      enAttente: null,
+    });
     expect(retourGlobal({ ...sale, tiroirModules: false }, rien)).toMatchObject({ arrivee: 'accueil' });
   });
 });

@@ -11,7 +11,8 @@ export interface EntreeHistorique {
   moduleId?: string;
 }
 
-export type Cible = { type: 'ecran'; ecran: Ecran; reinitialiser: boolean } | { type: 'module'; moduleId: string };
+export type Cible =
+  { type: 'ecran'; ecran: Ecran; reinitialiser: boolean } | { type: 'module'; moduleId: string };
 
 export interface EtatNavigation {
   ecran: Ecran;

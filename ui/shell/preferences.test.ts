@@ -20,10 +20,20 @@ describe('theme', () => {
     [{ 'tekvor-theme': 'sombre' }, 'sombre'],
     [{ 'tekvor-theme': 'noir' }, 'clair'],
     [{}, 'clair'],
-  ])('device theme from %j is %s', (contenu, theme) => expect(lireThemeAppareil(stockageMemoire(contenu))).toBe(theme));
+  ])('device theme from %j is %s', (contenu, theme) =>
+    expect(lireThemeAppareil(stockageMemoire(contenu))).toBe(theme),
+  );
 
   it('a failing storage gives the light theme and writes nothing', () => {
-    const panne = { getItem: () => { throw new Error('x'); }, setItem: () => { throw new Error('x'); }, removeItem: () => {} };
+    const panne = {
+      getItem: () => {
+        throw new Error('x');
+      },
+      setItem: () => {
+        throw new Error('x');
+      },
+      removeItem: () => {},
+    };
     expect(lireThemeCompte(panne, 'A')).toBe('clair');
     expect(() => memoriserTheme(panne, 'sombre', 'A')).not.toThrow();
   });
@@ -31,8 +41,14 @@ describe('theme', () => {
 
 describe('display preferences', () => {
   it('first use shows 40 / 2 on a phone and 44 / 8 on a desktop', () => {
-    expect(lireAffichage(stockageMemoire(), true, null)).toEqual({ hauteurChampPx: 40, espacementLibellePx: 2 });
-    expect(lireAffichage(stockageMemoire(), false, 'A')).toEqual({ hauteurChampPx: 44, espacementLibellePx: 8 });
+    expect(lireAffichage(stockageMemoire(), true, null)).toEqual({
+      hauteurChampPx: 40,
+      espacementLibellePx: 2,
+    });
+    expect(lireAffichage(stockageMemoire(), false, 'A')).toEqual({
+      hauteurChampPx: 44,
+      espacementLibellePx: 8,
+    });
   });
 
   it.each([
@@ -45,21 +61,37 @@ describe('display preferences', () => {
 
   it('a phone record left at 44 / 8 is replaced by 40 / 2 under both keys; a personalised one stays', () => {
     const ancien = JSON.stringify({ hauteurChampPx: 44, espacementLibellePx: 8, versionSchema: 2 });
-    const s = stockageMemoire({ 'tekvor-form-affichage-android': ancien, 'tekvor-form-affichage-android-A': ancien });
+    const s = stockageMemoire({
+      'tekvor-form-affichage-android': ancien,
+      'tekvor-form-affichage-android-A': ancien,
+    });
     expect(lireAffichage(s, true, 'A')).toEqual({ hauteurChampPx: 40, espacementLibellePx: 2 });
-    const attendu = { hauteurChampPx: 40, espacementLibellePx: 2, personnaliseParUtilisateur: false, versionSchema: 2 };
+    const attendu = {
+      hauteurChampPx: 40,
+      espacementLibellePx: 2,
+      personnaliseParUtilisateur: false,
+      versionSchema: 2,
+    };
     expect(JSON.parse(s.getItem('tekvor-form-affichage-android')!)).toEqual(attendu);
     expect(JSON.parse(s.getItem('tekvor-form-affichage-android-A')!)).toEqual(attendu);
 
     const perso = stockageMemoire({
-      'tekvor-form-affichage-android': JSON.stringify({ hauteurChampPx: 44, espacementLibellePx: 8, personnaliseParUtilisateur: true }),
+      'tekvor-form-affichage-android': JSON.stringify({
+        hauteurChampPx: 44,
+        espacementLibellePx: 8,
+        personnaliseParUtilisateur: true,
+      }),
     });
     expect(lireAffichage(perso, true, null)).toEqual({ hauteurChampPx: 44, espacementLibellePx: 8 });
   });
 
   it('the account record wins over the device record, and writes keep the personalised flag', () => {
     const s = stockageMemoire({
-      'tekvor-form-affichage': JSON.stringify({ hauteurChampPx: 50, espacementLibellePx: 10, personnaliseParUtilisateur: true }),
+      'tekvor-form-affichage': JSON.stringify({
+        hauteurChampPx: 50,
+        espacementLibellePx: 10,
+        personnaliseParUtilisateur: true,
+      }),
     });
     expect(lireAffichage(s, false, 'A')).toEqual({ hauteurChampPx: 50, espacementLibellePx: 10 });
     memoriserAffichage(s, { hauteurChampPx: 60, espacementLibellePx: 4 }, false, 'A');

@@ -1,6 +1,7 @@
 // The screens of the application and the properties the shell reads for each.
 
-export type Ecran = 'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
+export type Ecran =
+  'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
 
 export interface EntreeRegistre {
   readonly titreDefaut: string;
@@ -17,7 +18,13 @@ const entree = (
   afficherBarreInferieure: boolean,
   afficherBoutonAccueil: boolean,
   protegeSaisie: boolean,
-): EntreeRegistre => ({ titreDefaut, afficherBarreContextuelle, afficherBarreInferieure, afficherBoutonAccueil, protegeSaisie });
+): EntreeRegistre => ({
+  titreDefaut,
+  afficherBarreContextuelle,
+  afficherBarreInferieure,
+  afficherBoutonAccueil,
+  protegeSaisie,
+});
 
 export const REGISTRE_ECRANS: Readonly<Record<Ecran, EntreeRegistre>> = {
   accueil: entree('Tableau de bord', false, true, false, false),

@@ -1,0 +1,135 @@
+// The owner set-up assistant: two steps in one card, the draft saved after every change.
+import { useState, type FormEvent } from 'react';
+import { PAYS, libellePays } from '../modules/pays';
+import type { ProfilStructure } from '../shell/profil';
+import {
+  construireProfil,
+  ecrireBrouillon,
+  effacerBrouillon,
+  lireBrouillon,
+  refusCreation,
+  type BrouillonAssistant,
+} from './assistant';
+import { ChampPin } from './ChampPin';
+import type { Stockage } from './stockage';
+
+interface Proprietes {
+  stockage: Stockage | undefined;
+  /** Creates the owner; rejects with an Error whose message is shown. */
+  creer: (entree: { identifiant: string; pin: string; profil: ProfilStructure }) => Promise<void>;
+}
+
+export function AssistantProprietaire({ stockage, creer }: Proprietes) {
+  const [brouillon, setBrouillon] = useState<BrouillonAssistant>(() => lireBrouillon(stockage));
+  const [pin, setPin] = useState('');
+  const [erreur, setErreur] = useState('');
+  const [enCours, setEnCours] = useState(false);
+
+  function modifier(champ: Partial<BrouillonAssistant>) {
+    const suivant = { ...brouillon, ...champ };
+    setBrouillon(suivant);
+    ecrireBrouillon(stockage, suivant);
+  }
+
+  async function confirmer(e?: FormEvent) {
+    e?.preventDefault();
+    if (enCours) return;
+    const refus = refusCreation(brouillon.identifiant, pin);
+    if (refus) {
+      setErreur(refus);
+      return;
+    }
+    setErreur('');
+    setEnCours(true);
+    try {
+      await creer({ identifiant: brouillon.identifiant.trim(), pin, profil: construireProfil(brouillon) });
+      effacerBrouillon(stockage);
+    } catch (err) {
+      setErreur(`Création du compte impossible : ${err instanceof Error ? err.message : String(err)}`);
+      setEnCours(false);
+    }
+  }
+
+  const boutonCreer = (
+    <button type="submit" className="bouton principal" disabled={enCours}>
+      {enCours ? 'Création sécurisée…' : 'Créer le compte et démarrer'}
+    </button>
+  );
+
+  return (
+    <main className="porte">
+      <form className="carte carte-porte" onSubmit={confirmer} noValidate>
+        <div className="porte-entete">
+          <img src="/medias/logos/logo-atelix-hdr.svg" alt="" className="porte-logo" />
+          <h1>TEKVOR Atelix Pro</h1>
+          <p className="texte-doux">Initialisation de l'appareil maître</p>
+          <p className="etapes" aria-label={`Étape ${brouillon.etape} sur 2`}>
+            <span className={brouillon.etape === 1 ? 'etape actif' : 'etape'}>1</span>
+            <span className={brouillon.etape === 2 ? 'etape actif' : 'etape'}>2</span>
+          </p>
+        </div>
+        {brouillon.etape === 1 ? (
+          <>
+            <label className="champ">
+              <span className="libelle">Identifiant du Propriétaire *</span>
+              <input
+                value={brouillon.identifiant}
+                autoComplete="username"
+                onChange={(e) => modifier({ identifiant: e.target.value })}
+              />
+            </label>
+            <ChampPin libelle="Code PIN personnel (6 chiffres) *" valeur={pin} surChangement={setPin} />
+            <label className="champ">
+              <span className="libelle">Pays et devise (CFA / RDC hors ligne) *</span>
+              <select value={brouillon.paysCode} onChange={(e) => modifier({ paysCode: e.target.value })}>
+                {PAYS.map((p) => (
+                  <option key={p.code} value={p.code}>
+                    {libellePays(p)}
+                  </option>
+                ))}
+              </select>
+            </label>
+            {erreur && (
+              <p className="ligne-erreur" role="alert">
+                {erreur}
+              </p>
+            )}
+            <div className="actions-porte">
+              <button type="button" className="bouton" onClick={() => modifier({ etape: 2 })}>
+                Configurer ma structure
+              </button>
+              {boutonCreer}
+            </div>
+          </>
+        ) : (
+          <>
+            {(
+              [
+                ['nomOrganisme', 'Nom de votre structure'],
+                ['villeSignature', 'Ville de signature'],
+                ['signataireNom', 'Nom complet du signataire'],
+                ['signataireFonction', 'Fonction du signataire'],
+              ] as const
+            ).map(([champ, libelle]) => (
+              <label className="champ" key={champ}>
+                <span className="libelle">{libelle}</span>
+                <input value={brouillon[champ]} onChange={(e) => modifier({ [champ]: e.target.value })} />
+              </label>
+            ))}
+            {erreur && (
+              <p className="ligne-erreur" role="alert">
+                {erreur}
+              </p>
+            )}
+            <div className="actions-porte">
+              <button type="button" className="bouton" onClick={() => modifier({ etape: 1 })}>
+                Précédent
+              </button>
+              {boutonCreer}
+            </div>
+          </>
+        )}
+      </form>
+    </main>
+  );
+}

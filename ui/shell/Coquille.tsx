@@ -1,0 +1,502 @@
+// The working shell around the screens: banners, header, drawers, side bar, context bar,
+// bottom bar and the navigation protection dialog.
+import { useState, type Dispatch, type SetStateAction } from 'react';
+import type { CompteConnecte } from '../identity/comptes';
+import type { Permissions } from '../identity/roles';
+import { MODULES } from '../modules/definitions';
+import type { BaseTekvor } from '../store/db';
+import type { PreferencesAffichage } from './affichage';
+import { Accueil } from './Accueil';
+import type { Compteurs } from './compteurs';
+import { APropos } from './APropos';
+import { Aide } from './Aide';
+import { DialogueProtection } from './DialogueProtection';
+import { EcranProvisoire } from './EcranProvisoire';
+import { Icone } from './Icone';
+import { Journal } from './Journal';
+import type { EtatNavigation } from './navigation';
+import { Parametres } from './Parametres';
+import type { ProfilStructure } from './profil';
+import { REGISTRE_ECRANS, type Ecran } from './registre';
+import type { Services } from './services';
+import type { Theme } from './theme';
+import { TitreApplication } from './TitreApplication';
+import type { EtatFenetre } from './useFenetre';
+
+export interface ProprietesCoquille {
+  services: Services;
+  db: BaseTekvor;
+  compte: CompteConnecte;
+  permissions: Permissions;
+  collaborateur: boolean;
+  profil: ProfilStructure;
+  compteurs: Compteurs;
+  nav: EtatNavigation;
+  /** Changes the navigation state from its latest value. */
+  modifierNav: (f: (n: EtatNavigation) => EtatNavigation) => void;
+  fenetre: EtatFenetre;
+  theme: Theme;
+  basculerTheme: () => void;
+  affichage: PreferencesAffichage;
+  changerAffichage: (p: PreferencesAffichage) => void;
+  formation: boolean;
+  setFormation: Dispatch<SetStateAction<boolean>>;
+  ouvrirEcran: (ecran: Ecran, reinitialiser?: boolean) => void;
+  ouvrirModule: (moduleId: string) => void;
+  retour: () => void;
+  continuerSaisie: () => void;
+  quitterSansEnregistrer: () => void;
+  verrouiller: () => void;
+  rafraichirCompteurs: () => Promise<void>;
+  enregistrerRetourModule: (g: (() => boolean) | null) => void;
+  surcouches: Set<() => boolean>;
+}
+
+interface Entree {
+  cle: string;
+  libelle: string;
+  icone: string;
+  actif?: boolean;
+  action: () => void;
+  titre?: string;
+}
+
+function Section({ titre, entrees }: { titre: string; entrees: Entree[] }) {
+  return (
+    <div className="section-tiroir">
+      <h2>{titre}</h2>
+      <ul>
+        {entrees.map((e) => (
+          <li key={e.cle}>
+            <button
+              type="button"
+              className="entree-tiroir"
+              aria-current={e.actif ? 'page' : undefined}
+              onClick={e.action}
+            >
+              <Icone nom={e.icone} />
+              <span>{e.libelle}</span>
+            </button>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
+
+export function Coquille(p: ProprietesCoquille) {
+  const { nav, modifierNav, fenetre, permissions, collaborateur, compte, theme } = p;
+  const [barreOuverte, setBarreOuverte] = useState(true);
+  const { disposition, modeTelephone } = fenetre;
+  const registre = REGISTRE_ECRANS[nav.ecran];
+  const principal = !collaborateur;
+  const libelleVerrou = collaborateur ? 'Déconnecter la session Wi-Fi' : 'Verrouiller la session';
+  const titreVerrou = collaborateur
+    ? `Déconnexion (${compte.identifiant})`
+    : `Verrouiller (${compte.identifiant})`;
+  const libelleTheme = theme === 'clair' ? 'Mode sombre' : 'Mode clair';
+  const fermerTiroirs = () => modifierNav((n) => ({ ...n, tiroirModules: false, tiroirPlus: false }));
+  const estCourant = (ecran: Ecran, moduleId?: string) =>
+    nav.ecran === ecran && (moduleId === undefined || nav.moduleId === moduleId);
+
+  const verrouiller = () => p.verrouiller();
+  const basculerThemeEtFermer = () => {
+    p.basculerTheme();
+    fermerTiroirs();
+  };
+
+  const admin = (libelles: { parametres: string; equipe: string; journal: string }): Entree[] => [
+    ...(principal && permissions.peutGererParametres
+      ? [
+          {
+            cle: 'parametres',
+            libelle: libelles.parametres,
+            icone: 'parametres',
+            actif: estCourant('parametres'),
+            action: () => p.ouvrirEcran('parametres'),
+          },
+        ]
+      : []),
+    ...(principal && permissions.peutGererEquipe
+      ? [
+          {
+            cle: 'equipe',
+            libelle: libelles.equipe,
+            icone: 'equipe',
+            actif: estCourant('equipe'),
+            action: () => p.ouvrirEcran('equipe'),
+          },
+        ]
+      : []),
+    ...(principal && permissions.peutVoirAudit
+      ? [
+          {
+            cle: 'journal',
+            libelle: libelles.journal,
+            icone: 'journal',
+            actif: estCourant('journal'),
+            action: () => p.ouvrirEcran('journal'),
+          },
+        ]
+      : []),
+  ];
+  const outils = (aide: string, apropos: string): Entree[] => [
+    {
+      cle: 'formation',
+      libelle: 'Formation',
+      icone: 'formation',
+      actif: estCourant('formation'),
+      action: () => p.ouvrirEcran('formation'),
+    },
+    {
+      cle: 'aide',
+      libelle: aide,
+      icone: 'aide',
+      actif: estCourant('aide'),
+      action: () => p.ouvrirEcran('aide'),
+    },
+    {
+      cle: 'apropos',
+      libelle: apropos,
+      icone: 'apropos',
+      actif: estCourant('apropos'),
+      action: () => p.ouvrirEcran('apropos'),
+    },
+  ];
+  const entreeTheme: Entree = {
+    cle: 'theme',
+    libelle: libelleTheme,
+    icone: theme === 'clair' ? 'mode-sombre' : 'mode-clair',
+    action: basculerThemeEtFermer,
+  };
+
+  const montrerBarreInferieure =
+    disposition === 'telephone' &&
+    registre.afficherBarreInferieure &&
+    nav.sousVue === 'liste' &&
+    !fenetre.clavierOuvert;
+  const montrerBarreLaterale = disposition === 'tablette' || (disposition === 'bureau' && barreOuverte);
+  const EcranModule = p.services.EcranModule;
+  const moduleCourant = MODULES.find((m) => m.id === nav.moduleId) ?? MODULES[0];
+
+  return (
+    <div
+      className={`application disposition-${disposition}${montrerBarreInferieure ? ' avec-barre-inferieure' : ''}`}
+    >
+      <div className="haut-fixe">
+        {p.formation && (
+          <div className="banniere banniere-formation" role="status">
+            <span>Mode formation — Données fictives isolées</span>
+            <button type="button" className="bouton petit" onClick={() => p.setFormation(false)}>
+              Revenir au mode opérationnel
+            </button>
+          </div>
+        )}
+        <header className="entete">
+          <div className="entete-gauche">
+            {disposition === 'tablette' && nav.ecran !== 'accueil' && (
+              <button
+                type="button"
+                className="bouton-icone"
+                aria-label="Retour"
+                title="Retour"
+                onClick={p.retour}
+              >
+                <Icone nom="retour" />
+              </button>
+            )}
+            {disposition !== 'bureau' ? (
+              <button
+                type="button"
+                className={disposition === 'telephone' ? 'bouton-icone' : 'bouton-entete'}
+                aria-label="Menu principal"
+                aria-expanded={nav.tiroirModules}
+                onClick={() =>
+                  modifierNav((n) => ({ ...n, tiroirModules: !n.tiroirModules, tiroirPlus: false }))
+                }
+              >
+                <Icone nom="menu" />
+                {disposition === 'tablette' && <span>Modules</span>}
+              </button>
+            ) : (
+              <button
+                type="button"
+                className="bouton-entete"
+                aria-expanded={barreOuverte}
+                onClick={() => setBarreOuverte((o) => !o)}
+              >
+                <Icone nom="menu" />
+                <span>{barreOuverte ? 'Masquer menu' : 'Afficher menu'}</span>
+              </button>
+            )}
+            <div className="entete-marque">
+              <img src="/medias/logos/logo-atelix-hdr.svg" alt="" className="logo-entete" />
+              <TitreApplication modeTelephone={modeTelephone} cle={`${compte.id}|${nav.ecran}`} />
+            </div>
+          </div>
+          <div className="entete-droite">
+            {disposition !== 'telephone' && (
+              <button
+                type="button"
+                className="bouton-icone"
+                aria-label="Changer de thème"
+                title={libelleTheme}
+                onClick={p.basculerTheme}
+              >
+                <Icone nom={theme === 'clair' ? 'mode-sombre' : 'mode-clair'} />
+              </button>
+            )}
+            {disposition !== 'telephone' && principal && permissions.peutGererParametres && (
+              <button
+                type="button"
+                className="bouton-icone"
+                aria-label="Paramètres"
+                title="Paramètres"
+                onClick={() => p.ouvrirEcran('parametres')}
+              >
+                <Icone nom="parametres" />
+              </button>
+            )}
+            <button
+              type="button"
+              className="bouton-icone"
+              aria-label={libelleVerrou}
+              title={titreVerrou}
+              onClick={verrouiller}
+            >
+              <Icone nom="cadenas" />
+            </button>
+          </div>
+        </header>
+      </div>
+
+      {nav.tiroirModules && (
+        <nav className="tiroir tiroir-modules" aria-label="Menu principal">
+          <Section
+            titre="Navigation"
+            entrees={[
+              {
+                cle: 'accueil',
+                libelle: 'Tableau de bord',
+                icone: 'accueil',
+                actif: estCourant('accueil'),
+                action: () => p.ouvrirEcran('accueil', true),
+              },
+            ]}
+          />
+          <Section
+            titre="Modules métier"
+            entrees={MODULES.map((m) => ({
+              cle: m.id,
+              libelle: m.nom,
+              icone: m.icone,
+              actif: estCourant('module', m.id),
+              action: () => p.ouvrirModule(m.id),
+            }))}
+          />
+          <Section
+            titre="Administration & Outils"
+            entrees={[
+              ...admin({ parametres: 'Paramètres', equipe: 'Équipe & Wi-Fi', journal: 'Journal SHA-256' }),
+              ...outils('Aide interactive', 'À propos'),
+            ]}
+          />
+          <Section
+            titre="Session & Affichage"
+            entrees={[
+              entreeTheme,
+              {
+                cle: 'verrou',
+                libelle: collaborateur ? 'Déconnexion Wi-Fi' : 'Verrouiller la session',
+                icone: 'cadenas',
+                action: verrouiller,
+              },
+            ]}
+          />
+        </nav>
+      )}
+
+      <div className="corps">
+        {montrerBarreLaterale && (
+          <nav
+            className={`barre-laterale${disposition === 'tablette' ? ' etroite' : ''}`}
+            aria-label="Navigation principale"
+          >
+            <ul>
+              {[
+                {
+                  cle: 'accueil',
+                  libelle: 'Accueil',
+                  icone: 'accueil',
+                  actif: estCourant('accueil'),
+                  action: () => p.ouvrirEcran('accueil', true),
+                },
+                ...MODULES.map((m) => ({
+                  cle: m.id,
+                  libelle: disposition === 'tablette' ? (m.nomCourt ?? m.nom) : m.nom,
+                  titre: m.nom,
+                  icone: m.icone,
+                  actif: estCourant('module', m.id),
+                  action: () => p.ouvrirModule(m.id),
+                })),
+                ...admin({ parametres: '', equipe: 'Équipe', journal: 'Audit' }).filter(
+                  (e) => e.cle !== 'parametres',
+                ),
+                ...outils('Aide', 'À propos'),
+              ].map((e: Entree) => (
+                <li key={e.cle}>
+                  <button
+                    type="button"
+                    className="entree-laterale"
+                    aria-current={e.actif ? 'page' : undefined}
+                    title={e.titre}
+                    onClick={e.action}
+                  >
+                    <Icone nom={e.icone} />
+                    <span>{e.libelle}</span>
+                  </button>
+                </li>
+              ))}
+            </ul>
+          </nav>
+        )}
+
+        <main className="zone-principale">
+          {disposition === 'telephone' && registre.afficherBarreContextuelle && (
+            <div className="barre-contextuelle">
+              <button type="button" className="bouton petit" onClick={p.retour}>
+                <Icone nom="retour" /> Retour
+              </button>
+              <strong>{registre.titreDefaut}</strong>
+              {registre.afficherBoutonAccueil ? (
+                <button type="button" className="bouton petit" onClick={() => p.ouvrirEcran('accueil', true)}>
+                  <Icone nom="accueil" /> Accueil
+                </button>
+              ) : (
+                <span />
+              )}
+            </div>
+          )}
+          {nav.ecran === 'accueil' && (
+            <Accueil
+              profil={p.profil}
+              compte={compte}
+              permissions={permissions}
+              collaborateur={collaborateur}
+              compteurs={p.compteurs}
+              modeTelephone={modeTelephone}
+              ouvrirModule={p.ouvrirModule}
+              ouvrirAide={() => p.ouvrirEcran('aide')}
+              chargerExemples={async () => {
+                await p.services.genererExemples(p.db, compte.identifiant);
+                await p.rafraichirCompteurs();
+              }}
+            />
+          )}
+          {nav.ecran === 'module' && (
+            <EcranModule
+              key={`${moduleCourant.id}|${p.formation}`}
+              definition={moduleCourant}
+              compte={compte}
+              permissions={permissions}
+              devise={p.profil.devise}
+              profil={p.profil}
+              formation={p.formation}
+              surSale={(sale) => modifierNav((n) => ({ ...n, sale }))}
+              surSousVue={(sousVue) => modifierNav((n) => ({ ...n, sousVue }))}
+              surDemarrerFormation={() => p.setFormation(true)}
+              surDonneesModifiees={() => void p.rafraichirCompteurs()}
+              enregistrerRetour={p.enregistrerRetourModule}
+            />
+          )}
+          {nav.ecran === 'aide' && (
+            <Aide ouvrirModule={p.ouvrirModule} ouvrirFormation={() => p.ouvrirEcran('formation')} />
+          )}
+          {nav.ecran === 'apropos' && <APropos />}
+          {nav.ecran === 'journal' && <Journal db={p.db} />}
+          {nav.ecran === 'parametres' && (
+            <Parametres
+              affichage={p.affichage}
+              changerAffichage={p.changerAffichage}
+              modeTelephone={modeTelephone}
+              db={p.db}
+              utilisateur={compte.identifiant}
+              surDonneesModifiees={() => void p.rafraichirCompteurs()}
+            />
+          )}
+          {nav.ecran === 'formation' && <EcranProvisoire titre="Formation hors ligne" icone="formation" />}
+          {nav.ecran === 'equipe' && <EcranProvisoire titre="Équipe & Wi-Fi local" icone="equipe" />}
+        </main>
+      </div>
+
+      {nav.enAttente && (
+        <DialogueProtection continuer={p.continuerSaisie} quitter={p.quitterSansEnregistrer} />
+      )}
+
+      {nav.tiroirPlus && (
+        <nav className="tiroir tiroir-plus" aria-label="Menu Plus">
+          <Section
+            titre="Autres modules"
+            entrees={MODULES.slice(3).map((m) => ({
+              cle: m.id,
+              libelle: m.nom,
+              icone: m.icone,
+              actif: estCourant('module', m.id),
+              action: () => p.ouvrirModule(m.id),
+            }))}
+          />
+          <Section
+            titre="Administration & Outils"
+            entrees={[
+              {
+                cle: 'accueil',
+                libelle: 'Tableau de bord',
+                icone: 'accueil',
+                actif: estCourant('accueil'),
+                action: () => p.ouvrirEcran('accueil', true),
+              },
+              ...admin({ parametres: 'Paramètres', equipe: 'Équipe & Wi-Fi', journal: 'Audit SHA-256' }),
+              ...outils('Aide', 'À propos'),
+            ]}
+          />
+          <Section
+            titre="Affichage & Session"
+            entrees={[
+              entreeTheme,
+              {
+                cle: 'verrou',
+                libelle: collaborateur ? 'Déconnexion Wi-Fi' : 'Verrouiller',
+                icone: 'cadenas',
+                action: verrouiller,
+              },
+            ]}
+          />
+        </nav>
+      )}
+
+      {montrerBarreInferieure && (
+        <nav className="barre-inferieure" aria-label="Navigation mobile">
+          {MODULES.slice(0, 3).map((m) => (
+            <button
+              key={m.id}
+              type="button"
+              aria-current={estCourant('module', m.id) ? 'page' : undefined}
+              onClick={() => p.ouvrirModule(m.id)}
+            >
+              <Icone nom={m.icone} />
+              <span>{m.nomCourt ?? m.nom}</span>
+            </button>
+          ))}
+          <button
+            type="button"
+            aria-expanded={nav.tiroirPlus}
+            onClick={() => modifierNav((n) => ({ ...n, tiroirPlus: !n.tiroirPlus, tiroirModules: false }))}
+          >
+            <Icone nom="bouton-plus" />
+            <span>Plus</span>
+          </button>
+        </nav>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,118 @@
+// The settings screen's display section: field height and label gap with a live preview, and
+// demo data. The company profile and backup sections join this screen as they are built.
+import { useState } from 'react';
+import { effacerExemples, genererExemples } from '../store/records';
+import type { BaseTekvor } from '../store/db';
+import {
+  defautsAffichage,
+  ECART_MAX,
+  ECART_MIN,
+  HAUTEUR_MAX,
+  HAUTEUR_MIN,
+  type PreferencesAffichage,
+} from './affichage';
+import { Icone } from './Icone';
+
+interface Proprietes {
+  affichage: PreferencesAffichage;
+  changerAffichage: (p: PreferencesAffichage) => void;
+  modeTelephone: boolean;
+  db: BaseTekvor;
+  utilisateur: string;
+  surDonneesModifiees: () => void;
+}
+
+export function Parametres({
+  affichage,
+  changerAffichage,
+  modeTelephone,
+  db,
+  utilisateur,
+  surDonneesModifiees,
+}: Proprietes) {
+  const [message, setMessage] = useState('');
+  const unite = modeTelephone ? 'dp' : 'px';
+
+  async function exemples(generer: boolean) {
+    try {
+      const n = generer ? await genererExemples(db, utilisateur) : await effacerExemples(db, utilisateur);
+      setMessage(
+        generer ? `${n} exemples créés.` : `${n} exemples supprimés (vos fiches réelles sont préservées).`,
+      );
+      surDonneesModifiees();
+    } catch (e) {
+      setMessage(`Opération impossible : ${e instanceof Error ? e.message : String(e)}`);
+    }
+  }
+
+  return (
+    <section className="ecran parametres">
+      <h1 className="titre-ecran">Paramètres</h1>
+      <div className="carte">
+        <h2>Affichage des formulaires, sauvegardes chiffrées et exemples</h2>
+        <div className="grille-reglages">
+          <label className="reglage">
+            <span>
+              Hauteur ({affichage.hauteurChampPx} {unite})
+            </span>
+            <input
+              type="range"
+              min={HAUTEUR_MIN}
+              max={HAUTEUR_MAX}
+              value={affichage.hauteurChampPx}
+              onChange={(e) => changerAffichage({ ...affichage, hauteurChampPx: Number(e.target.value) })}
+            />
+          </label>
+          <label className="reglage">
+            <span>
+              Écart libellé ({affichage.espacementLibellePx} {unite})
+            </span>
+            <input
+              type="range"
+              min={ECART_MIN}
+              max={ECART_MAX}
+              value={affichage.espacementLibellePx}
+              onChange={(e) =>
+                changerAffichage({ ...affichage, espacementLibellePx: Number(e.target.value) })
+              }
+            />
+          </label>
+        </div>
+        <div className="carte apercu">
+          <h3>Aperçu immédiat (mémorisé pour votre compte)</h3>
+          <label className="champ">
+            <span className="libelle">Exemple de libellé</span>
+            <input
+              readOnly
+              value={
+                modeTelephone
+                  ? 'Saisie 40 dp / 2 dp — compacte et confortable'
+                  : 'Saisie confortable 16 px — hauteur et espacement appliqués'
+              }
+            />
+          </label>
+        </div>
+        <div className="rangee-boutons">
+          <button
+            type="button"
+            className="bouton"
+            onClick={() => changerAffichage(defautsAffichage(modeTelephone))}
+          >
+            {modeTelephone ? 'Rétablir par défaut (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
+          </button>
+          <button type="button" className="bouton" onClick={() => exemples(true)}>
+            <Icone nom="exemples" /> Générer des exemples
+          </button>
+          <button type="button" className="bouton" onClick={() => exemples(false)}>
+            <Icone nom="corbeille" /> Effacer les exemples
+          </button>
+        </div>
+        {message && (
+          <p className="boite-info" role="status">
+            {message}
+          </p>
+        )}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,25 @@
+// What the root hands to the module screen and what the module screen tells the root back.
+import type { CompteConnecte } from '../identity/comptes';
+import type { Permissions } from '../identity/roles';
+import type { DefinitionModule } from '../modules/definition';
+import type { ProfilStructure } from './profil';
+
+export interface ProprietesEcranModule {
+  definition: DefinitionModule;
+  compte: CompteConnecte;
+  permissions: Permissions;
+  devise: string;
+  profil: ProfilStructure;
+  formation: boolean;
+  /** The form has unsaved input (true) or not any more (false). */
+  surSale: (sale: boolean) => void;
+  /** `liste`, `fiche` or `formulaire`. */
+  surSousVue: (sousVue: string) => void;
+  surDemarrerFormation: () => void;
+  surDonneesModifiees: () => void;
+  /**
+   * The module screen registers its own back handling: it returns true when it handled the
+   * back itself (left a record view or a form). Null unregisters it.
+   */
+  enregistrerRetour: (gestionnaire: (() => boolean) | null) => void;
+}
