@@ -23,6 +23,8 @@ export interface ProprietesCalendrierDate {
   readonly affiche: MoisAffiche;
   /** Day of the field's valid date when it lies in the shown month. */
   readonly jourActif: number | null;
+  /** Anchor the popover to the field's right edge (the field sits near the window's right side). */
+  readonly aligneADroite?: boolean;
   readonly onAfficher: (affiche: MoisAffiche) => void;
   readonly onChoisirJour: (jour: number) => void;
   readonly onAujourdhui: () => void;
@@ -34,6 +36,7 @@ export function CalendrierDate({
   libelle,
   affiche,
   jourActif,
+  aligneADroite = false,
   onAfficher,
   onChoisirJour,
   onAujourdhui,
@@ -42,7 +45,11 @@ export function CalendrierDate({
 }: ProprietesCalendrierDate) {
   const { annee, mois } = affiche;
   return (
-    <div className="calendrier-date" role="dialog" aria-label={`Calendrier ${libelle}`}>
+    <div
+      className={aligneADroite ? 'calendrier-date a-droite' : 'calendrier-date'}
+      role="dialog"
+      aria-label={`Calendrier ${libelle}`}
+    >
       <div className="calendrier-date-navigation">
         <button
           type="button"

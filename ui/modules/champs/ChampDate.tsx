@@ -21,6 +21,9 @@ import './champs.css';
 
 /** Two touch ends closer than this (ms) make a double tap. */
 const DELAI_DOUBLE_TOUCHE_MS = 320;
+/** Width of the popover (px, as in the style sheet) and the margin it keeps from the window's edge. */
+const LARGEUR_CALENDRIER_PX = 320;
+const MARGE_FENETRE_PX = 12;
 
 export interface ProprietesChampDate {
   /** Full label of the field; the shown label is derived from it. */
@@ -74,6 +77,7 @@ export function ChampDate({
   const derniereTouche = useRef(0);
   const [message, setMessage] = useState<string | null>(null);
   const [ouvert, setOuvert] = useState(false);
+  const [aligneADroite, setAligneADroite] = useState(false);
   const [affiche, setAffiche] = useState<MoisAffiche>(() => moisAOuvrir(valeur, horloge()));
 
   const presentation = presentationChamp({ cle, libelle, type: 'date', court: true, obligatoire });
@@ -116,7 +120,11 @@ export function ChampDate({
   }
 
   function basculerCalendrier() {
-    if (!ouvert) setAffiche(moisAOuvrir(valeur, horloge()));
+    if (!ouvert) {
+      setAffiche(moisAOuvrir(valeur, horloge()));
+      const gauche = racine.current?.getBoundingClientRect().left ?? 0;
+      setAligneADroite(gauche + LARGEUR_CALENDRIER_PX + MARGE_FENETRE_PX > window.innerWidth);
+    }
     setOuvert(!ouvert);
   }
 
@@ -205,6 +213,7 @@ export function ChampDate({
             libelle={libelle}
             affiche={affiche}
             jourActif={jourActif(valeur, affiche)}
+            aligneADroite={aligneADroite}
             onAfficher={setAffiche}
             onChoisirJour={(jour) => choisir(formerDate(affiche.annee, affiche.mois, jour))}
             onAujourdhui={() => {
