@@ -70,3 +70,15 @@ export const TABLES = {
   meta: TABLE_META,
   formation: TABLE_FORMATION,
 } as const;
+
+/**
+ * Throws unless the caller runs inside a read-write transaction of `db` spanning these tables.
+ * Guards the helpers that read then write and rely on the caller's transaction to keep other
+ * writers out in between.
+ */
+export function exigerTransactionEcriture(db: BaseTekvor, tables: readonly string[]): void {
+  const tx = Dexie.currentTransaction;
+  if (!tx || tx.db !== db || tx.mode !== 'readwrite' || !tables.every((t) => tx.storeNames.includes(t))) {
+    throw new Error(`Écriture hors transaction sur : ${tables.join(', ')}`);
+  }
+}

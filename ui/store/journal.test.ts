@@ -1,8 +1,9 @@
 import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
-import type { BaseTekvor, Ligne } from './db';
+import { type BaseTekvor, type Ligne, transactionEcriture } from './db';
 import { horlogeReglee, reglerSources } from './horloge';
 import {
+  ajouterDansTransaction,
   ajouterEntreeJournal,
   empreinteEntree,
   type EntreeJournal,
@@ -156,6 +157,34 @@ describe('journal append', () => {
     await expect(remplir(db, 1)).rejects.toThrow();
     expect(await db.journal.count()).toBe(1);
     expect(await verifierJournal(db)).toEqual({ intact: true, total: 1, anomalieIndex: null });
+  });
+
+  it("joins the caller's transaction, so a later failure there takes the entry back", async () => {
+    const db = nouvelleBase();
+    await remplir(db, 1);
+    const echec = transactionEcriture(db, ['journal', 'meta'], async () => {
+      await ajouterEntreeJournal(db, {
+        utilisateur: 'awa',
+        action: 'MAJ_PARAMETRES',
+        cible: 'structure',
+        details: 'X',
+      });
+      throw new Error('refus plus loin');
+    });
+    await expect(echec).rejects.toThrow('refus plus loin');
+    expect(await db.journal.count()).toBe(1);
+  });
+
+  it('refuses the in-transaction append outside a transaction over the journal', async () => {
+    const db = nouvelleBase();
+    const entree = { utilisateur: 'awa', action: 'X', cible: 'y', details: 'z' };
+    await expect(ajouterDansTransaction(db, entree)).rejects.toThrow(
+      'Écriture hors transaction sur : journal',
+    );
+    await expect(transactionEcriture(db, ['meta'], () => ajouterDansTransaction(db, entree))).rejects.toThrow(
+      'Écriture hors transaction sur : journal',
+    );
+    expect(await db.journal.count()).toBe(0);
   });
 
   it('lists the 80 most recent entries, newest first', async () => {

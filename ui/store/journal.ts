@@ -8,8 +8,9 @@
 // caller's when it already has one), and the store runs such transactions one after the other.
 import { sha256 } from '@noble/hashes/sha2.js';
 import { bytesToHex } from '@noble/hashes/utils.js';
-import type { BaseTekvor, Ligne } from './db';
+import { type BaseTekvor, exigerTransactionEcriture, type Ligne } from './db';
 import { horodatageMaintenant, nouvelUuid } from './horloge';
+import { TABLE_JOURNAL } from './schema';
 
 // ---------------------------------------------------------------------------------------------
 // Action codes
@@ -110,32 +111,42 @@ export function empreinteEntree(
  * otherwise in a transaction of its own; a failure is raised and leaves no entry.
  */
 export function ajouterEntreeJournal(db: BaseTekvor, nouvelle: NouvelleEntree): Promise<EntreeJournal> {
-  return db.transaction('rw', db.journal, async () => {
-    const derniere = (await db.journal.orderBy(INDEX_ORDRE_JOURNAL).last()) as EntreeJournal | undefined;
-    const hashPrecedent = derniere?.hash_courant ?? HASH_GENESE;
-    // A clock set back (a PC whose date was reset, then corrected) must not file the new entry
-    // before its predecessor: that would break the chain for good.
-    let horodatage = horodatageMaintenant();
-    if (derniere && horodatage < derniere.horodatage) horodatage = derniere.horodatage;
-    const utilisateur = nouvelle.utilisateur === '' ? UTILISATEUR_PAR_DEFAUT : String(nouvelle.utilisateur);
-    const action = String(nouvelle.action);
-    const cible = String(nouvelle.cible);
-    const details = String(nouvelle.details);
-    const ordrePrecedent = derniere && Number.isFinite(derniere.ordre) ? derniere.ordre : 0;
-    const entree: EntreeJournal = {
-      id: nouvelUuid(),
-      horodatage,
-      utilisateur,
-      action,
-      cible,
-      details,
-      hash_precedent: hashPrecedent,
-      hash_courant: empreinteEntree(hashPrecedent, horodatage, utilisateur, action, cible, details),
-      ordre: ordrePrecedent + 1,
-    };
-    await db.journal.add(entree as unknown as Ligne);
-    return entree;
-  });
+  return db.transaction('rw', db.journal, () => ajouterDansTransaction(db, nouvelle));
+}
+
+/**
+ * The append itself, for callers already inside a read-write transaction that spans `journal`
+ * (it saves opening a nested one on every record save).
+ */
+export async function ajouterDansTransaction(
+  db: BaseTekvor,
+  nouvelle: NouvelleEntree,
+): Promise<EntreeJournal> {
+  exigerTransactionEcriture(db, [TABLE_JOURNAL]);
+  const derniere = (await db.journal.orderBy(INDEX_ORDRE_JOURNAL).last()) as EntreeJournal | undefined;
+  const hashPrecedent = derniere?.hash_courant ?? HASH_GENESE;
+  // A clock set back (a PC whose date was reset, then corrected) must not file the new entry
+  // before its predecessor: that would break the chain for good.
+  let horodatage = horodatageMaintenant();
+  if (derniere && horodatage < derniere.horodatage) horodatage = derniere.horodatage;
+  const utilisateur = nouvelle.utilisateur === '' ? UTILISATEUR_PAR_DEFAUT : String(nouvelle.utilisateur);
+  const action = String(nouvelle.action);
+  const cible = String(nouvelle.cible);
+  const details = String(nouvelle.details);
+  const ordrePrecedent = derniere && Number.isFinite(derniere.ordre) ? derniere.ordre : 0;
+  const entree: EntreeJournal = {
+    id: nouvelUuid(),
+    horodatage,
+    utilisateur,
+    action,
+    cible,
+    details,
+    hash_precedent: hashPrecedent,
+    hash_courant: empreinteEntree(hashPrecedent, horodatage, utilisateur, action, cible, details),
+    ordre: ordrePrecedent + 1,
+  };
+  await db.journal.add(entree as unknown as Ligne);
+  return entree;
 }
 
 // ---------------------------------------------------------------------------------------------

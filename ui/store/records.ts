@@ -10,7 +10,7 @@ import {
   ACTION_CREATION,
   ACTION_MODIFICATION,
   ACTION_SUPPRESSION_GROUPEE,
-  ajouterEntreeJournal,
+  ajouterDansTransaction,
 } from './journal';
 import { TABLE_JOURNAL, TABLE_META } from './schema';
 import { fusionnerTombstones, retirerTombstone, type Tombstone } from './tombstones';
@@ -83,7 +83,7 @@ export async function enregistrerEnregistrement(
     await donnees.put(nouveau);
     if (!formation) {
       await retirerTombstone(db, table, id);
-      await ajouterEntreeJournal(db, {
+      await ajouterDansTransaction(db, {
         utilisateur,
         action: stocke ? ACTION_MODIFICATION : ACTION_CREATION,
         cible: `${table}:${id}`,
@@ -118,7 +118,7 @@ export async function supprimerEnregistrements(
       deleted_by: utilisateur,
     }));
     await fusionnerTombstones(db, tombstones);
-    await ajouterEntreeJournal(db, {
+    await ajouterDansTransaction(db, {
       utilisateur,
       action: ACTION_SUPPRESSION_GROUPEE,
       cible: table,

@@ -2,9 +2,9 @@
 // devices, kept in `meta` under `tombstones_sync`. Keyed by table and id (never two entries for
 // one record), oldest first, at most 2000 entries.
 import { MODULES } from '../modules/definitions';
-import type { BaseTekvor, Ligne } from './db';
+import { type BaseTekvor, exigerTransactionEcriture, type Ligne } from './db';
 import { ACTION_SYNC_TOMBSTONES, ajouterEntreeJournal } from './journal';
-import { META_TOMBSTONES } from './schema';
+import { META_TOMBSTONES, TABLE_META } from './schema';
 
 /** Longest list kept; past it the oldest entries are dropped. */
 export const MAX_TOMBSTONES = 2000;
@@ -70,14 +70,16 @@ export function fusionnerTombstones(db: BaseTekvor, recus: readonly unknown[]): 
   });
 }
 
-/** Drops the tombstone of one record, writing the list back only when it held one. */
-export function retirerTombstone(db: BaseTekvor, table: string, id: string): Promise<void> {
-  return db.transaction('rw', db.meta, async () => {
-    const liste = await lireTombstones(db);
-    const cle = cleTombstone({ table, id });
-    const restante = liste.filter((t) => cleTombstone(t) !== cle);
-    if (restante.length !== liste.length) await ecrireTombstones(db, restante);
-  });
+/**
+ * Drops the tombstone of one record, writing the list back only when it held one. Runs inside
+ * the caller's read-write transaction over `meta`.
+ */
+export async function retirerTombstone(db: BaseTekvor, table: string, id: string): Promise<void> {
+  exigerTransactionEcriture(db, [TABLE_META]);
+  const liste = await lireTombstones(db);
+  const cle = cleTombstone({ table, id });
+  const restante = liste.filter((t) => cleTombstone(t) !== cle);
+  if (restante.length !== liste.length) await ecrireTombstones(db, restante);
 }
 
 const TABLES_MODULES = new Set(MODULES.map((m) => m.table));
