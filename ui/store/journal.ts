@@ -129,7 +129,11 @@ export async function ajouterDansTransaction(
   // before its predecessor: that would break the chain for good.
   let horodatage = horodatageMaintenant();
   if (derniere && horodatage < derniere.horodatage) horodatage = derniere.horodatage;
-  const utilisateur = nouvelle.utilisateur === '' ? UTILISATEUR_PAR_DEFAUT : String(nouvelle.utilisateur);
+  const nomDonne = nouvelle.utilisateur as unknown;
+  const utilisateur =
+    nomDonne === undefined || nomDonne === null || nomDonne === ''
+      ? UTILISATEUR_PAR_DEFAUT
+      : String(nomDonne);
   const action = String(nouvelle.action);
   const cible = String(nouvelle.cible);
   const details = String(nouvelle.details);
