@@ -93,13 +93,15 @@ describe('journal append', () => {
 
   it('writes "proprietaire" when no user name is given', async () => {
     const db = nouvelleBase();
-    const e = await ajouterEntreeJournal(db, {
-      utilisateur: '',
-      action: 'MAJ_PARAMETRES',
-      cible: 'structure',
-      details: 'X',
-    });
-    expect(e.utilisateur).toBe('proprietaire');
+    for (const absent of ['', undefined, null]) {
+      const e = await ajouterEntreeJournal(db, {
+        utilisateur: absent as string,
+        action: 'MAJ_PARAMETRES',
+        cible: 'structure',
+        details: 'X',
+      });
+      expect(e.utilisateur).toBe('proprietaire');
+    }
   });
 
   it('keeps append order among entries with the same timestamp', async () => {
