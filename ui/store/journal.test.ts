@@ -253,6 +253,7 @@ describe('journal verification', () => {
     expect(await verifierJournal(db)).toEqual({ intact: false, total: 5, anomalieIndex: 2 });
   });
 
+  // Long: fake-indexeddb reads nine thousand entries four times over.
   it('walks a journal longer than one read batch, finding the anomaly past the boundary', async () => {
     const db = nouvelleBase();
     const entrees = chaine(9001);
@@ -263,7 +264,7 @@ describe('journal verification', () => {
       expect(await verifierJournal(db)).toEqual({ intact: false, total: 9001, anomalieIndex: position });
       await db.journal.update(entrees[position].id, { details: 'version=1' });
     }
-  });
+  }, 60_000);
 
   it('continues the chain after the last of many entries', async () => {
     const db = nouvelleBase();
