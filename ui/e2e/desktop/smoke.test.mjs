@@ -1,4 +1,4 @@
-// The real host in a real WebKitGTK window under Xvfb: title, home screen, the bridge writing a
+// The real host in a real WebKitGTK window under Xvfb: title, first screen, the bridge writing a
 // file to disk, the minimum window size, a screenshot.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -18,23 +18,27 @@ describe('fenêtre de bureau', { timeout: 90_000 }, () => {
     xvfb?.stop();
   });
 
-  it('opens on the home screen of the embedded interface', async () => {
+  it('opens on the owner set-up of the embedded interface', async () => {
     assert.equal(await s.title(), 'TEKVOR Atelix Pro');
-    const modules = await s.attendre(
+    const pays = await s.attendre(
       async () => {
-        const noms = await s.exec("return [...document.querySelectorAll('.carte-module strong')].map(e => e.textContent)");
-        return noms.length ? noms : null;
+        const options = await s.exec(
+          "return [...document.querySelectorAll('select option')].map(e => e.textContent)",
+        );
+        return options.length ? options : null;
       },
-      { quoi: "l'écran d'accueil" },
+      { quoi: "l'assistant de configuration" },
     );
-    assert.deepEqual(modules, [
-      'Tickets & Interventions',
-      'Tarifs & Forfaits',
-      'Matériel & Pièces',
-      'Clients & Parcs PC',
-      'Caisse & Résultat',
-    ]);
-    await s.screenshot('bureau-accueil.png');
+    assert.equal(pays.length, 13);
+    assert.equal(pays[0], 'Cameroun (+237 — FCFA)');
+    assert.equal(
+      await s.exec("return document.querySelector('.porte-entete p').textContent"),
+      "Initialisation de l'appareil maître",
+    );
+    await s.execAsync(
+      'const fini = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => fini(true)));',
+    );
+    await s.screenshot('bureau-assistant.png');
   });
 
   it('saves a file through the bridge into the documents folder', async () => {
