@@ -19,5 +19,40 @@ inline constexpr int kWindowMinHeightPx = 560;
 // --- Team server ----------------------------------------------------------------------------
 /// Port used when the interface asks for port 0.
 inline constexpr std::uint16_t kWifiDefaultPort = 47820;
+/// Ports tried from the requested one (it included) before asking the system for any free port.
+inline constexpr std::uint32_t kWifiPortsTried = 10;
+/// Longest wait on the listener before the running flag is read again, in milliseconds.
+inline constexpr int kWifiAcceptPollMs = 30;
+/// Pause of the accept loop after an accept error other than "nothing waiting", in milliseconds.
+inline constexpr int kWifiAcceptErrorPauseMs = 60;
+/// Read and write time-outs of one connection, in seconds.
+inline constexpr int kWifiReadTimeoutSeconds = 5;
+inline constexpr int kWifiWriteTimeoutSeconds = 5;
+/// Longest wait, after the answer is sent, for the client to close before the connection is
+/// closed anyway, in milliseconds.
+inline constexpr int kWifiLingeringCloseMs = 1000;
+/// Size of one read from a connection, in bytes.
+inline constexpr std::size_t kWifiReadChunkBytes = 4096;
+/// A header block still unfinished once this many bytes are gathered is dropped, unanswered.
+inline constexpr std::size_t kWifiHeaderBlockMaxBytes = 65'536;
+/// Largest body read; a bigger content-length counts as this, in bytes (4 MiB).
+inline constexpr std::uint64_t kWifiBodyMaxBytes = 4'194'304;
+/// Deepest nesting of arrays and objects read from a request body; deeper counts as unreadable.
+inline constexpr std::size_t kWifiJsonMaxDepth = 128;
+/// A session ends this long after sign-in, in milliseconds (24 h).
+inline constexpr std::int64_t kWifiSessionLifetimeMs = 86'400'000;
+/// A session ends after this long without a successful check, in milliseconds (5 min).
+inline constexpr std::int64_t kWifiSessionIdleMs = 300'000;
+/// Applied operation ids kept after an upsert (deletes do not cut the list).
+inline constexpr std::size_t kWifiAppliedOpsKept = 1000;
+/// Characters of the device label kept at sign-in.
+inline constexpr std::size_t kWifiDeviceLabelMaxChars = 80;
+/// Length of a session token and of its stored digest, in hexadecimal characters.
+inline constexpr std::size_t kWifiTokenHexChars = 64;
+// Set by the interface, not the server, and listed for reference: invitations last 15 minutes,
+// at most 30 open invitations, at most 2000 tombstones.
+inline constexpr std::int64_t kInvitationLifetimeMs = 900'000;
+inline constexpr std::size_t kInvitationsMax = 30;
+inline constexpr std::size_t kTombstonesMax = 2000;
 
 }  // namespace tekvor::limits

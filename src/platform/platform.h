@@ -38,6 +38,13 @@ std::optional<std::string> open_with_default_handler(const std::string& target);
 /// Fills `out` from the operating system's secure random source; throws if it is unavailable.
 void secure_random_bytes(std::span<unsigned char> out);
 
+/// Replaces `target` with `bytes` so that a reader finds the old content or the new, never a
+/// part: missing folders are created (owner-only), a temporary file readable and writable by the
+/// owner only is written beside it, flushed to disk and renamed over `target`. Returns the
+/// system's description when any step fails; the temporary file is then removed.
+std::optional<std::string> write_file_atomically_owner_only(const std::filesystem::path& target,
+                                                            std::string_view bytes);
+
 /// Text form of a path for the interface; characters the path cannot show as text are replaced.
 std::string path_to_text(const std::filesystem::path& p);
 

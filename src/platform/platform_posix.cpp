@@ -120,6 +120,47 @@ void secure_random_bytes(std::span<unsigned char> out) {
   }
 }
 
+std::optional<std::string> write_file_atomically_owner_only(const fs::path& target, std::string_view bytes) {
+  const auto describe = [](int err) { return std::string(std::strerror(err)); };
+  const fs::path folder = target.parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !fs::exists(folder, ec)) {
+    fs::create_directories(folder, ec);
+    if (ec) return ec.message();
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // mkstemp creates the file with mode 0600 and a name no one else holds.
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return describe(errno);
+  const auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return describe(err);
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return describe(err);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return describe(err);
+  }
+  return std::nullopt;
+}
+
 std::string path_to_text(const fs::path& p) {
   // On Linux a path is bytes; show it as UTF-8 with invalid sequences replaced.
   return to_valid_utf8(p.string());

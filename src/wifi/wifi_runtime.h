@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -16,6 +17,11 @@ struct WifiRuntime {
   /// Every reader and writer of `state` holds this lock.
   std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
   std::shared_ptr<WifiServerState> state = std::make_shared<WifiServerState>();
+  /// Number of the latest start. An accept loop ends as soon as it is no longer the latest, so
+  /// that a stop quickly followed by a start never leaves the old listener running.
+  std::shared_ptr<std::atomic<std::uint64_t>> generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+  /// Makes starts one at a time, so that two at once never bind two listeners.
+  std::shared_ptr<std::mutex> start_lock = std::make_shared<std::mutex>();
 };
 
 }  // namespace tekvor

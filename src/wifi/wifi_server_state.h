@@ -1,8 +1,167 @@
-// The team server's state. Stands empty until the server itself is built.
+// The team server's state: the principal's latest snapshot with the collaborators' accepted
+// changes laid over it, the sessions, the queue of changes the principal has not pulled yet, the
+// applied operation ids and the revision. One instance per process, behind the one lock of the
+// WifiRuntime; every operation below expects that lock to be held by its caller.
 #pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/json.h"
+#include "platform/platform.h"
 
 namespace tekvor {
 
-struct WifiServerState {};
+/// What the state takes from the outside world; tests replace each one.
+struct WifiServices {
+  /// Current time, milliseconds since 1970-01-01 UTC.
+  std::function<std::int64_t()> now_ms;
+  /// Fills its argument with unpredictable bytes (the key of the session tokens).
+  std::function<void(std::span<unsigned char>)> random_bytes;
+  /// Base folder of the state file, or nothing when there is none (everything stays in memory).
+  std::function<std::optional<std::filesystem::path>()> data_folder;
+
+  /// The system clock, the system's secure random source and the per-user data folder.
+  /// Inline so that anything holding a runtime needs only the core library.
+  static WifiServices system() {
+    WifiServices s;
+    s.now_ms = [] {
+      using namespace std::chrono;
+      return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    s.random_bytes = [](std::span<unsigned char> out) { platform::secure_random_bytes(out); };
+    s.data_folder = [] { return platform::local_app_data_folder(platform::process_environment()); };
+    return s;
+  }
+};
+
+/// One collaborator's session.
+struct WifiSession {
+  /// The bearer token in clear, 64 lower-case hex characters; empty for a session restored from
+  /// the state file, which keeps only its digest.
+  std::string token;
+  /// SHA-256 of the token, 64 lower-case hex characters; always set. Presented tokens are
+  /// matched against it.
+  std::string token_digest;
+  std::string compte_id;
+  std::string identifiant;
+  std::string nom_complet;
+  std::string role;
+  std::string device_label;
+  std::int64_t cree_le_ms = 0;
+  std::int64_t derniere_activite_ms = 0;
+  std::int64_t expire_le_ms = 0;
+  bool revoquee = false;
+
+  /// How the principal names the session: the token when known, else its digest.
+  const std::string& handle() const { return token.empty() ? token_digest : token; }
+  /// True when `presented` is this session's token (never for an empty text).
+  bool matches_token(std::string_view presented) const;
+  /// Still usable at `now_ms`: not ended, younger than its limit, used recently enough.
+  bool is_active(std::int64_t now_ms) const;
+  /// The session as the principal sees it, `token` being its handle.
+  Json to_json() const;
+};
+
+struct WifiServerState {
+  std::string app_nom = "TEKVOR";
+  std::string app_version = "1.2.0";
+  /// Names the state file's folder.
+  std::string identifiant_paquet = "com.tekvor.app";
+  Json structure = Json::object();
+  Json comptes = Json::array();
+  Json invitations = Json::array();
+  /// Table name → list of records (a snapshot may, wrongly, hold another value; it is kept).
+  Json tables = Json::object();
+  Json tombstones = Json::array();
+  /// Oldest first; ended sessions stay with `revoquee` true.
+  std::vector<WifiSession> sessions;
+  /// Accepted changes the principal has not pulled yet, oldest first.
+  std::vector<Json> mutations;
+  /// Operation id of every applied change, oldest first.
+  std::deque<std::string> applied_op_uuids;
+  std::uint64_t revision = 0;
+  std::string ip = "127.0.0.1";
+  std::uint16_t port = 47820;
+  bool comptes_modifies = false;
+  bool invitations_modifiees = false;
+
+  WifiServices services = WifiServices::system();
+  /// Key of the session tokens, drawn on first use.
+  std::optional<std::array<std::uint8_t, 16>> token_key;
+};
+
+// --- Accounts ----------------------------------------------------------------------------------
+
+/// An account is active only when its `actif` is JSON true.
+bool is_active_account(const Json& account);
+
+/// `account` without its salt and hashes.
+Json public_account(const Json& account);
+
+// --- Snapshot, status, pull ------------------------------------------------------------------
+
+/// Lays the principal's snapshot over the state (fields of the wrong type are skipped one by
+/// one); the changes the principal has not pulled stay visible; the revision rises by one.
+void apply_snapshot(WifiServerState& state, const Json& snapshot);
+
+/// The active sessions as the principal sees them, in list order.
+Json active_sessions_json(const WifiServerState& state, std::int64_t now_ms);
+
+/// `actif`, `ip`, `port`, `url_base` (empty when not running), active `sessions`, `revision`.
+Json server_status(const WifiServerState& state, bool running);
+
+/// Hands over, and empties, the queue; the changed accounts and invitations when the server
+/// changed them since the last pull (else null); the active sessions and the revision.
+Json pull(WifiServerState& state);
+
+// --- Sessions ----------------------------------------------------------------------------------
+
+/// Opens a session for `account` and returns its token.
+std::string open_session(WifiServerState& state, const Json& account, std::string device_label);
+
+/// A session check: the account (a copy) on success, else the refusal text (status 401).
+using SessionCheck = std::variant<Json, std::string>;
+
+/// Checks `token`; a session found too old, idle too long or whose account was deactivated is
+/// ended on the way. Success records the activity.
+SessionCheck check_session(WifiServerState& state, std::string_view token);
+
+/// Ends every session whose token is `token`, or, when `also_by_handle`, whose digest is
+/// `token` (the principal's handle of a restored session). Saves the state file.
+void revoke_sessions(WifiServerState& state, std::string_view token, bool also_by_handle);
+
+// --- Applied operations --------------------------------------------------------------------
+
+bool is_applied(const WifiServerState& state, std::string_view op_uuid);
+
+/// Remembers `op_uuid`; with `cut`, keeps only the newest ids up to the limit.
+void record_applied(WifiServerState& state, std::string op_uuid, bool cut);
+
+// --- State file --------------------------------------------------------------------------------
+
+/// Where the state file lives, or nothing when there is no data folder.
+std::optional<std::filesystem::path> state_file_path(const WifiServerState& state);
+
+/// The state file's content: `applied_op_uuids`, `revision`, `sessions` (each keeping the
+/// digest of its token, never the token).
+std::string state_file_text(const WifiServerState& state);
+
+/// Writes the state file atomically, owner-only. Failures change nothing and are not reported.
+void save_state_file(const WifiServerState& state);
+
+/// Restores sessions (still valid ones), applied ids and the revision (never lowered) from the
+/// state file; no file, or an unreadable one, changes nothing.
+void load_state_file(WifiServerState& state);
 
 }  // namespace tekvor

@@ -1,0 +1,317 @@
+#include "wifi/wifi_api.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "app/limits.h"
+#include "wifi/wifi_text.h"
+
+namespace tekvor::wifi {
+
+namespace {
+
+HttpResponse refuse(int status, std::string_view message) {
+  return HttpResponse::json(status, Json{{"ok", false}, {"erreur", message}});
+}
+
+Json read_body(const HttpRequest& request) {
+  auto body = parse_json_bounded(request.body, limits::kWifiJsonMaxDepth);
+  return body && body->is_object() ? std::move(*body) : Json::object();
+}
+
+bool has_password(const Json& account) { return !text_field(account, "mot_de_passe_hash_hex").empty(); }
+
+Json* find_account_by_identifiant(WifiServerState& state, std::string_view lowered) {
+  if (!state.comptes.is_array()) return nullptr;
+  for (Json& account : state.comptes)
+    if (account.is_object() && to_lower(text_field(account, "identifiant")) == lowered) return &account;
+  return nullptr;
+}
+
+std::string salt_query_value(std::string_view query) {
+  while (true) {
+    const std::size_t amp = query.find('&');
+    const std::string_view param = query.substr(0, amp);
+    const std::size_t eq = param.find('=');
+    if (param.substr(0, eq) == "identifiant")
+      return eq == std::string_view::npos ? std::string() : to_lower(trim(decode_form_component(param.substr(eq + 1))));
+    if (amp == std::string_view::npos) return std::string();
+    query.remove_prefix(amp + 1);
+  }
+}
+
+// --- Routes without a session ------------------------------------------------------------------
+
+HttpResponse info(const WifiServerState& state) {
+  return HttpResponse::json(200, Json{{"mode_principal", true},
+                                      {"app_nom", state.app_nom},
+                                      {"app_version", state.app_version},
+                                      {"structure_nom", text_field(state.structure, "nomOrganisme", "Mon Entreprise")},
+                                      {"revision", state.revision}});
+}
+
+HttpResponse salt(const HttpRequest& request, WifiServerState& state) {
+  const Json* account = find_account_by_identifiant(state, salt_query_value(request.query));
+  if (account == nullptr) return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (!is_active_account(*account)) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
+  return HttpResponse::json(200, Json{{"ok", true},
+                                      {"sel_hex", text_field(*account, "sel_hex")},
+                                      {"a_mot_de_passe", has_password(*account)},
+                                      {"premier_acces", is_true_field(*account, "premier_acces")}});
+}
+
+HttpResponse rejoindre(const HttpRequest& request, WifiServerState& state) {
+  const std::string code = trim(text_field(read_body(request), "code"));
+  Json* invitation = nullptr;
+  if (state.invitations.is_array())
+    for (Json& inv : state.invitations)
+      if (inv.is_object() && text_field(inv, "code") == code) {
+        invitation = &inv;
+        break;
+      }
+  if (invitation == nullptr) return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
+  const std::string statut = text_field(*invitation, "statut");
+  if (statut == "consommee") return refuse(400, "Cette invitation a déjà été utilisée.");
+  if (statut == "annulee") return refuse(400, "Cette invitation a été annulée.");
+  const Json* expiry = field(*invitation, "expire_le_ms");
+  // 0, a missing value or another type means "no expiry".
+  const std::uint64_t expire_le_ms = expiry ? non_negative_integer(*expiry).value_or(0) : 0;
+  const auto now = state.services.now_ms();
+  if (expire_le_ms != 0 && now >= 0 && expire_le_ms < static_cast<std::uint64_t>(now)) {
+    (*invitation)["statut"] = "expiree";
+    state.invitations_modifiees = true;
+    return refuse(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
+  }
+  const std::string collaborateur_id = text_field(*invitation, "collaborateur_id");
+  const std::string identifiant = to_lower(text_field(*invitation, "identifiant"));
+  const Json* account = nullptr;
+  if (state.comptes.is_array())
+    for (const Json& a : state.comptes)
+      if (a.is_object() &&
+          (text_field(a, "id") == collaborateur_id || to_lower(text_field(a, "identifiant")) == identifiant)) {
+        account = &a;
+        break;
+      }
+  if (account == nullptr) return refuse(404, "Compte collaborateur associé introuvable.");
+  if (!is_active_account(*account)) return refuse(403, "Ce compte collaborateur a été révoqué.");
+  (*invitation)["statut"] = "reservee";
+  state.invitations_modifiees = true;
+  return HttpResponse::json(200, Json{{"ok", true},
+                                      {"identifiant", text_field(*account, "identifiant")},
+                                      {"nom_complet", text_field(*account, "nom_complet")},
+                                      {"role", text_field(*account, "role", "operateur")},
+                                      {"premier_acces", is_true_field(*account, "premier_acces")},
+                                      {"a_mot_de_passe", has_password(*account)},
+                                      {"sel_hex", text_field(*account, "sel_hex")}});
+}
+
+HttpResponse login(const HttpRequest& request, WifiServerState& state) {
+  const Json body = read_body(request);
+  const std::string identifiant = to_lower(trim(text_field(body, "identifiant")));
+  const std::string pin = text_field(body, "pin_hash_hex");
+  const std::string password = text_field(body, "mot_de_passe_hash_hex");
+  const std::string code_invite = trim(text_field(body, "code_invite"));
+  const std::string new_salt = text_field(body, "nouveau_sel_hex");
+  const std::string new_pin = text_field(body, "nouveau_pin_hash_hex");
+  const std::string new_password = text_field(body, "nouveau_mdp_hash_hex");
+  const Json* label = field(body, "device_label");
+  std::string device_label = label && label->is_string()
+                                 ? first_chars(label->get<std::string>(), limits::kWifiDeviceLabelMaxChars)
+                                 : std::string("Appareil collaborateur");
+
+  Json* account = find_account_by_identifiant(state, identifiant);
+  if (account == nullptr) return refuse(401, "Identifiant introuvable sur l'appareil maître.");
+  if (!is_active_account(*account)) return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  if (pin.empty() || !equal_constant_time(pin, text_field(*account, "pin_hash_hex")))
+    return refuse(401, "Code PIN incorrect.");
+  const std::string stored_password = text_field(*account, "mot_de_passe_hash_hex");
+  if (!stored_password.empty() && !equal_constant_time(password, stored_password))
+    return refuse(401, "Mot de passe incorrect.");
+  if (is_true_field(*account, "premier_acces")) {
+    if (new_salt.empty() || new_pin.empty() || new_password.empty())
+      return refuse(400,
+                    "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et "
+                    "votre nouveau PIN à 6 chiffres.");
+    (*account)["sel_hex"] = new_salt;
+    (*account)["pin_hash_hex"] = new_pin;
+    (*account)["mot_de_passe_hash_hex"] = new_password;
+    (*account)["premier_acces"] = false;
+    state.comptes_modifies = true;
+  }
+  if (!code_invite.empty() && state.invitations.is_array()) {
+    for (Json& inv : state.invitations)
+      if (inv.is_object() && text_field(inv, "code") == code_invite) {
+        inv["statut"] = "consommee";
+        state.invitations_modifiees = true;
+      }
+  }
+  const Json compte = public_account(*account);
+  const std::string token = open_session(state, *account, std::move(device_label));
+  save_state_file(state);
+  return HttpResponse::json(
+      200, Json{{"ok", true}, {"token", token}, {"compte", compte}, {"structure", state.structure}, {"revision", state.revision}});
+}
+
+// --- Routes with a session -----------------------------------------------------------------------
+
+HttpResponse snapshot(const HttpRequest& request, WifiServerState& state) {
+  SessionCheck check = check_session(state, request.token);
+  if (auto* message = std::get_if<std::string>(&check)) return refuse(401, *message);
+  return HttpResponse::json(200, Json{{"ok", true},
+                                      {"compte", public_account(std::get<Json>(check))},
+                                      {"structure", state.structure},
+                                      {"tables", state.tables},
+                                      {"tombstones", state.tombstones},
+                                      {"revision", state.revision}});
+}
+
+void remove_tombstones(WifiServerState& state, std::string_view table, std::string_view id) {
+  if (!state.tombstones.is_array()) {
+    state.tombstones = Json::array();
+    return;
+  }
+  Json kept = Json::array();
+  for (Json& t : state.tombstones)
+    if (!(text_field(t, "table") == table && text_field(t, "id") == id)) kept.push_back(std::move(t));
+  state.tombstones = std::move(kept);
+}
+
+void finish_mutation(WifiServerState& state, std::string op_uuid, bool cut, Json queued) {
+  record_applied(state, std::move(op_uuid), cut);
+  state.mutations.push_back(std::move(queued));
+  ++state.revision;
+  save_state_file(state);
+}
+
+HttpResponse upsert(const Json& body, const std::string& table, const std::string& op_uuid, const std::string& user,
+                    WifiServerState& state) {
+  const Json* record = field(body, "record");
+  if (record == nullptr || !record->is_object()) return refuse(400, "Enregistrement manquant.");
+  const std::string id = text_field(*record, "id");
+  if (id.empty()) return refuse(400, "Identifiant d'enregistrement manquant.");
+  const Json* base_field = field(body, "base_version");
+  const std::optional<std::uint64_t> base_read = base_field ? non_negative_integer(*base_field) : std::nullopt;
+  const bool has_base = base_read.has_value();
+  const std::uint64_t base = base_read.value_or(0);
+  const bool force = is_true_field(body, "force");
+  const std::string now_text = iso_utc_from_ms(state.services.now_ms());
+
+  const auto existing_table = state.tables.find(table);
+  if (existing_table != state.tables.end() && !existing_table->is_array()) return refuse(400, kTableNotAList);
+  Json& list = state.tables[table];
+  if (list.is_null()) list = Json::array();
+
+  Json* found = nullptr;
+  for (Json& r : list)
+    if (r.is_object() && text_field(r, "id") == id) {
+      found = &r;
+      break;
+    }
+  std::uint64_t version = 1;
+  std::string creation = now_text;
+  if (found != nullptr) {
+    const Json* v = field(*found, "version_enregistrement");
+    const std::uint64_t current = v ? non_negative_integer(*v).value_or(1) : 1;
+    if (has_base && !force && base < current)
+      return HttpResponse::json(409, Json{{"ok", false},
+                                          {"conflit", true},
+                                          {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                                          {"current", *found},
+                                          {"revision", state.revision}});
+    const std::uint64_t highest = has_base ? std::max(current, base) : current;
+    version = highest == UINT64_MAX ? highest : highest + 1;
+    creation = text_field(*found, "cree_le", now_text);
+  }
+  Json stored = *record;
+  stored["version_enregistrement"] = version;
+  stored["op_uuid"] = op_uuid;
+  stored["cree_le"] = creation;
+  stored["modifie_le"] = now_text;
+  stored["est_formation"] = false;
+  if (found != nullptr) *found = stored;
+  else list.push_back(stored);
+  remove_tombstones(state, table, id);
+  Json queued{{"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", user}};
+  finish_mutation(state, op_uuid, /*cut=*/true, std::move(queued));
+  return HttpResponse::json(200, Json{{"ok", true}, {"record", std::move(stored)}, {"revision", state.revision}});
+}
+
+HttpResponse remove(const Json& body, const std::string& table, const std::string& op_uuid, const std::string& user,
+                    WifiServerState& state) {
+  const std::string id = text_field(body, "id");
+  if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
+  const std::string now_text = iso_utc_from_ms(state.services.now_ms());
+  if (const auto it = state.tables.find(table); it != state.tables.end() && it->is_array()) {
+    Json kept = Json::array();
+    for (Json& r : *it)
+      if (!(r.is_object() && text_field(r, "id") == id)) kept.push_back(std::move(r));
+    *it = std::move(kept);
+  }
+  remove_tombstones(state, table, id);
+  state.tombstones.push_back(Json{{"table", table}, {"id", id}, {"deleted_at", now_text}, {"deleted_by", user}});
+  Json queued{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", user}};
+  finish_mutation(state, op_uuid, /*cut=*/false, std::move(queued));
+  return HttpResponse::json(200, Json{{"ok", true}, {"revision", state.revision}});
+}
+
+HttpResponse mutate(const HttpRequest& request, WifiServerState& state) {
+  SessionCheck check = check_session(state, request.token);
+  if (auto* message = std::get_if<std::string>(&check)) return refuse(401, *message);
+  const Json& account = std::get<Json>(check);
+  const std::string role = text_field(account, "role", "lecteur");
+  const std::string user = text_field(account, "identifiant", "collab");
+  const Json body = read_body(request);
+  const std::string type = text_field(body, "type");
+  if (role == "lecteur") return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (type == "delete" && role == "operateur")
+    return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+  const std::string table = text_field(body, "table");
+  const std::string op_uuid = text_field(body, "op_uuid");
+  if (table.empty() || op_uuid.empty()) return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  if (is_applied(state, op_uuid))
+    return HttpResponse::json(200, Json{{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
+  if (type == "upsert") return upsert(body, table, op_uuid, user, state);
+  if (type == "delete") return remove(body, table, op_uuid, user, state);
+  return refuse(400, "Type de mutation inconnu.");
+}
+
+HttpResponse logout(const HttpRequest& request, WifiServerState& state) {
+  revoke_sessions(state, request.token, /*also_by_handle=*/false);
+  return HttpResponse::json(200, Json{{"ok", true}});
+}
+
+}  // namespace
+
+std::optional<ApiRoute> api_route_for(std::string_view method, std::string_view path) {
+  if (method == "GET") {
+    if (path == "/api/wifi/info") return ApiRoute::Info;
+    if (path == "/api/wifi/salt") return ApiRoute::Salt;
+    if (path == "/api/wifi/snapshot") return ApiRoute::Snapshot;
+  } else if (method == "POST") {
+    if (path == "/api/wifi/rejoindre") return ApiRoute::Rejoindre;
+    if (path == "/api/wifi/login") return ApiRoute::Login;
+    if (path == "/api/wifi/mutate") return ApiRoute::Mutate;
+    if (path == "/api/wifi/logout") return ApiRoute::Logout;
+  }
+  return std::nullopt;
+}
+
+HttpResponse handle_api(ApiRoute route, const HttpRequest& request, WifiServerState& state) {
+  try {
+    switch (route) {
+      case ApiRoute::Info: return info(state);
+      case ApiRoute::Salt: return salt(request, state);
+      case ApiRoute::Rejoindre: return rejoindre(request, state);
+      case ApiRoute::Login: return login(request, state);
+      case ApiRoute::Snapshot: return snapshot(request, state);
+      case ApiRoute::Mutate: return mutate(request, state);
+      case ApiRoute::Logout: return logout(request, state);
+    }
+  } catch (...) {
+    // The lock is released by its guard either way; the client gets an answer, not silence.
+  }
+  return refuse(500, kInternalError);
+}
+
+}  // namespace tekvor::wifi

@@ -1,0 +1,96 @@
+// The six team-server commands through the command registry, as the bridge calls them.
+#include "wifi/wifi_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "wifi_test_support.h"
+
+namespace tekvor::wifi::test {
+namespace {
+
+struct Commands : ::testing::Test {
+  TestClock clock;
+  WifiRuntime wifi;
+  HostServices services;
+  CommandRegistry registry;
+  CommandContext ctx{wifi, test_assets(), services};
+
+  void SetUp() override {
+    wifi.state->services = test_services(clock, std::nullopt);
+    register_wifi_commands(registry);
+  }
+  void TearDown() override { stop_server(wifi); }
+
+  CommandResult run(std::string_view name, Json args = Json::object()) { return registry.invoke(name, args, ctx); }
+  Json run_json(std::string_view name, Json args = Json::object()) {
+    const CommandResult r = run(name, std::move(args));
+    EXPECT_TRUE(r.is_ok()) << (r.is_ok() ? "" : r.error());
+    return Json::parse(r.value().get<std::string>());
+  }
+};
+
+TEST_F(Commands, AllSixAreRegisteredWithTheirArguments) {
+  for (const char* name : {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi", "maj_snapshot_wifi",
+                           "tirer_mutations_wifi", "revoquer_session_wifi"})
+    EXPECT_TRUE(registry.contains(name)) << name;
+  EXPECT_EQ(run("demarrer_serveur_wifi", {{"port", 70000}, {"snapshotJson", "{}"}}).error(),
+            "Argument invalide : port (entier de 0 à 65535 attendu)");
+  EXPECT_EQ(run("revoquer_session_wifi").error(), "Argument manquant : token");
+}
+
+TEST_F(Commands, StatusBeforeAnyStartIsInactive) {
+  EXPECT_EQ(run("etat_serveur_wifi").value(),
+            R"({"actif":false,"ip":"127.0.0.1","port":47820,"revision":0,"sessions":[],"url_base":""})");
+}
+
+TEST_F(Commands, StartAppliesTheSnapshotAndASecondStartBindsNothingNew) {
+  const Json started = run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", small_snapshot().dump()}});
+  EXPECT_EQ(started["actif"], true);
+  EXPECT_EQ(started["revision"], 1);
+  EXPECT_EQ(started["url_base"], "http://" + started["ip"].get<std::string>() + ":" + started["port"].dump());
+  EXPECT_EQ(Json::parse(body_of(http_exchange(started["port"], get("/api/wifi/info"))))["structure_nom"], "Atelier Kossi");
+
+  const Json again = run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", "{}"}});
+  EXPECT_EQ(again["port"], started["port"]);
+  EXPECT_EQ(again["ip"], started["ip"]);
+  EXPECT_EQ(again["revision"], 2);  // the new snapshot was applied all the same
+  EXPECT_EQ(run_json("etat_serveur_wifi")["actif"], true);
+}
+
+TEST_F(Commands, UnreadableSnapshotFailsTheUpdateButNotTheStart) {
+  const CommandResult update = run("maj_snapshot_wifi", {{"snapshotJson", "{"}});
+  ASSERT_FALSE(update.is_ok());
+  EXPECT_EQ(update.error().rfind("Snapshot JSON invalide : ", 0), 0u) << update.error();
+  const Json started = run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", "{"}});
+  EXPECT_EQ(started["actif"], true);
+  EXPECT_EQ(started["revision"], 0);
+}
+
+TEST_F(Commands, StopTwiceSucceedsAndKeepsTheState) {
+  run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", small_snapshot().dump()}});
+  EXPECT_TRUE(run("arreter_serveur_wifi").is_ok());
+  EXPECT_TRUE(run("arreter_serveur_wifi").is_ok());
+  EXPECT_TRUE(run("arreter_serveur_wifi").value().is_null());
+  const Json status = run_json("etat_serveur_wifi");
+  EXPECT_EQ(status["actif"], false);
+  EXPECT_EQ(status["url_base"], "");
+  EXPECT_EQ(status["revision"], 1);
+}
+
+TEST_F(Commands, SnapshotPullAndRevocationWorkWithoutARunningServer) {
+  EXPECT_EQ(run("maj_snapshot_wifi", {{"snapshotJson", small_snapshot().dump()}}).value(), R"({"ok":true,"revision":1})");
+  std::string token;
+  {
+    std::lock_guard<std::mutex> guard(*wifi.lock);
+    token = open_session(*wifi.state, wifi.state->comptes[1], "Tecno");
+  }
+  const Json pulled = run_json("tirer_mutations_wifi");
+  EXPECT_EQ(pulled["mutations"], Json::array());
+  ASSERT_EQ(pulled["sessions"].size(), 1u);
+  EXPECT_EQ(pulled["sessions"][0]["token"], token);
+  EXPECT_TRUE(run("revoquer_session_wifi", {{"token", token}}).value().is_null());
+  EXPECT_EQ(run_json("etat_serveur_wifi")["sessions"], Json::array());
+}
+
+}  // namespace
+}  // namespace tekvor::wifi::test

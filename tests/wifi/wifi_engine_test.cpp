@@ -1,0 +1,216 @@
+// The engine over real sockets on 127.0.0.1: exact answer bytes for the edge cases of reading,
+// dispatch and the front end; port fallback; start while running; stop freeing the port.
+#include "wifi/wifi_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "wifi/front_end.h"
+#include "wifi_test_support.h"
+
+namespace tekvor::wifi::test {
+namespace {
+
+const std::string kIndex =
+    "<!doctype html><html><head><title>Atelix</title></head><body><div id=\"root\"></div></body></html>";
+const std::string kMarkedIndex =
+    "<!doctype html><html><head><title>Atelix</title><meta name=\"tekvor-wifi-host\" content=\"1\" /></head><body>"
+    "<div id=\"root\"></div></body></html>";
+const std::string kHtml = "text/html; charset=utf-8";
+
+struct Engine : ::testing::Test {
+  RunningServer server{test_assets()};
+  std::string send(std::string_view request, bool end_input = false) {
+    return http_exchange(server.port(), request, end_input);
+  }
+};
+
+TEST_F(Engine, UnfinishedOrMalformedHeadersAreNeverAnswered) {
+  EXPECT_EQ(send("GET / HTTP/1.1\nHost: a\n\n", /*end_input=*/true), "");
+  EXPECT_EQ(send("GET\r\n\r\n"), "");
+  EXPECT_EQ(send("GET / HTTP/1.1\r\nX: " + std::string(70'000, 'a')), "");
+  // The server is still there for the next client.
+  EXPECT_EQ(send("OPTIONS /x HTTP/1.1\r\n\r\n"), wire(204, "No Content", "text/plain", ""));
+}
+
+TEST_F(Engine, MethodsMatchWithoutRegardToCase) {
+  const std::string info = json_wire(
+      200, "OK",
+      R"({"app_nom":"TEKVOR Atelix Pro","app_version":"1.0.1","mode_principal":true,"revision":1,"structure_nom":"Atelier Kossi"})");
+  EXPECT_EQ(send("GET /api/wifi/info HTTP/1.1\r\n\r\n"), info);
+  EXPECT_EQ(send("get /api/wifi/info HTTP/1.1\r\n\r\n"), info);
+}
+
+TEST_F(Engine, ContentLengthFormsDecideHowMuchBodyIsRead) {
+  const std::string body = R"({"code":"111111"})";  // 17 bytes
+  const std::string joined = json_wire(
+      200, "OK",
+      R"({"a_mot_de_passe":true,"identifiant":"awa","nom_complet":"Awa Diop","ok":true,"premier_acces":false,"role":"operateur","sel_hex":"5a5a"})");
+  const std::string unknown_code =
+      json_wire(404, "Not Found", R"({"erreur":"Code d'invitation introuvable sur l'appareil maître.","ok":false})");
+  const std::pair<std::string, std::string> cases[] = {
+      {"17", joined}, {"+17", joined}, {"17abc", unknown_code}, {"-1", unknown_code}, {"+", unknown_code},
+      // Capped at 4 MiB, then short: what came before the client stopped sending is the body.
+      {"99999999", joined},
+  };
+  for (const auto& [length, expected] : cases) {
+    const std::string request =
+        "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n" + body;
+    EXPECT_EQ(send(request, /*end_input=*/true), expected) << length;
+  }
+}
+
+TEST_F(Engine, EntryRoutesGetTheMarkedEntryPage) {
+  for (const char* target : {"/", "/rejoindre-equipe?invite=123456", "/rejoindre-equipe/", "/rejoindre-equipe/x.js",
+                             "/api/wifi/inconnu", "/api/wifi/login", "/equipe/membres", "/icones/aide"}) {
+    EXPECT_EQ(send(get(target)), wire(200, "OK", kHtml, kMarkedIndex)) << target;
+  }
+}
+
+TEST_F(Engine, FilePathsGetTheFileOrTheUnmarkedPageOr404) {
+  EXPECT_EQ(send(get("/assets/index-abc123.js")),
+            wire(200, "OK", "application/javascript; charset=utf-8", "console.log('atelix');"));
+  EXPECT_EQ(send(get("/icones/aide.svg")), wire(200, "OK", "image/svg+xml", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
+  EXPECT_EQ(send(get("/assets/absent.js")), wire(200, "OK", kHtml, kIndex));
+  EXPECT_EQ(send(get("/assets/../index.html")), wire(404, "Not Found", "text/plain", "Not Found"));
+  EXPECT_EQ(send(get("/assets/%2e%2e/index.html")), wire(404, "Not Found", "text/plain", "Not Found"));
+  // HEAD is answered like GET, body included.
+  EXPECT_EQ(send("HEAD /assets/index-abc123.js HTTP/1.1\r\n\r\n"),
+            wire(200, "OK", "application/javascript; charset=utf-8", "console.log('atelix');"));
+}
+
+TEST_F(Engine, OptionsAnswers204AndOtherMethods405) {
+  EXPECT_EQ(send("OPTIONS /api/wifi/mutate HTTP/1.1\r\n\r\n"), wire(204, "No Content", "text/plain", ""));
+  const std::string not_allowed = wire(405, "Method Not Allowed", "text/plain", "Method Not Allowed");
+  EXPECT_EQ(send("PUT /api/wifi/info HTTP/1.1\r\nContent-Length: 0\r\n\r\n"), not_allowed);
+  EXPECT_EQ(send("POST /api/wifi/info HTTP/1.1\r\n\r\n"), not_allowed);
+  EXPECT_EQ(send("DELETE / HTTP/1.1\r\n\r\n"), not_allowed);
+}
+
+TEST_F(Engine, AFailingHandlerAnswers500AndLeavesTheLockUsable) {
+  {
+    std::lock_guard<std::mutex> guard(*server.runtime().lock);
+    server.runtime().state->services.now_ms = []() -> std::int64_t { throw std::runtime_error("horloge"); };
+  }
+  EXPECT_EQ(send(post("/api/wifi/login", R"({"identifiant":"ben","pin_hash_hex":"pinben"})")),
+            wire(500, "Internal Server Error", "application/json; charset=utf-8",
+                 R"({"erreur":"Erreur interne du serveur Wi-Fi.","ok":false})"));
+  {
+    std::lock_guard<std::mutex> guard(*server.runtime().lock);
+    server.runtime().state->services.now_ms = server.clock.function();
+  }
+  EXPECT_FALSE(server.login("ben", "pinben").empty());
+}
+
+TEST(EntryPageMarker, GoesBeforeEveryHeadEndOrInFrontOfThePage) {
+  EXPECT_EQ(mark_entry_page("<head></head><x></head>"),
+            "<head><meta name=\"tekvor-wifi-host\" content=\"1\" /></head><x>"
+            "<meta name=\"tekvor-wifi-host\" content=\"1\" /></head>");
+  EXPECT_EQ(mark_entry_page("<p>sans tete</p>"), "<meta name=\"tekvor-wifi-host\" content=\"1\" /><p>sans tete</p>");
+}
+
+TEST(EnginePages, EntryPageWithTwoHeadEndsIsMarkedTwiceOverTheWire) {
+  static const auto twice = AssetTable::from_contents({{"index.html", "<head></head><template></head></template>"}});
+  RunningServer server(*twice);
+  const std::string marker = R"(<meta name="tekvor-wifi-host" content="1" />)";
+  EXPECT_EQ(http_exchange(server.port(), get("/")),
+            wire(200, "OK", kHtml, "<head>" + marker + "</head><template>" + marker + "</head></template>"));
+}
+
+TEST(EnginePages, WithoutAnEntryPageEntryRoutesAnswer404) {
+  static const auto empty = AssetTable::from_contents({{"favicon.svg", "<svg/>"}});
+  RunningServer server(*empty);
+  EXPECT_EQ(http_exchange(server.port(), get("/rejoindre-equipe")),
+            wire(404, "Not Found", "text/plain", "index.html introuvable"));
+}
+
+// --- Listener ----------------------------------------------------------------------------------
+
+/// Listens on 0.0.0.0:port for the test's length; invalid when the port is already taken.
+struct Occupied {
+  int fd = -1;
+  explicit Occupied(std::uint16_t port) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~Occupied() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::uint16_t started_port(const StartOutcome& outcome) {
+  return std::get<Json>(outcome).at("port").get<std::uint16_t>();
+}
+
+TEST(Listener, TakesTheNextPortWhenTheRequestedOneIsBusy) {
+  const std::uint16_t port = free_port();
+  Occupied busy(port);
+  WifiRuntime runtime;
+  const auto outcome = start_server(port, test_assets(), runtime);
+  ASSERT_TRUE(std::holds_alternative<Json>(outcome));
+  EXPECT_GT(started_port(outcome), port);
+  EXPECT_LT(started_port(outcome), port + 10);
+  EXPECT_FALSE(http_exchange(started_port(outcome), get("/api/wifi/info")).empty());
+  stop_server(runtime);
+}
+
+TEST(Listener, FallsBackToASystemPortWhenTheWholeDefaultRangeIsBusy) {
+  std::vector<std::unique_ptr<Occupied>> busy;
+  // A port another program already holds is just as busy for the server.
+  for (std::uint16_t p = 47820; p < 47830; ++p) busy.push_back(std::make_unique<Occupied>(p));
+  WifiRuntime runtime;
+  const auto outcome = start_server(0, test_assets(), runtime);
+  ASSERT_TRUE(std::holds_alternative<Json>(outcome));
+  const auto port = started_port(outcome);
+  EXPECT_TRUE(port < 47820 || port >= 47830) << port;
+  const Json& status = std::get<Json>(outcome);
+  EXPECT_EQ(status["actif"], true);
+  EXPECT_EQ(status["url_base"], "http://" + status["ip"].get<std::string>() + ":" + std::to_string(port));
+  EXPECT_FALSE(http_exchange(port, get("/api/wifi/info")).empty());
+  stop_server(runtime);
+}
+
+TEST(Listener, SecondStartWhileRunningBindsNothingAndStopFreesThePort) {
+  WifiRuntime runtime;
+  const auto first = start_server(free_port(), test_assets(), runtime);
+  const std::uint16_t port = started_port(first);
+  const auto again = start_server(free_port(), test_assets(), runtime);
+  EXPECT_EQ(std::get<Json>(again)["port"], port);
+  EXPECT_EQ(std::get<Json>(again)["ip"], std::get<Json>(first)["ip"]);
+
+  stop_server(runtime);
+  // The port is free again once the accept loop has seen the flag: at most one pause.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bool freed = false;
+  while (!freed && std::chrono::steady_clock::now() < deadline) {
+    Occupied probe(port);
+    freed = probe.fd >= 0;
+    if (!freed) std::this_thread::yield();
+  }
+  EXPECT_TRUE(freed);
+}
+
+TEST(LocalAddress, OnlyAddressesOthersCanReachCount) {
+  EXPECT_FALSE(is_usable_local_address(0));
+  EXPECT_FALSE(is_usable_local_address(0x7F000001));  // 127.0.0.1
+  EXPECT_FALSE(is_usable_local_address(0x7F0A0B0C));  // 127.10.11.12
+  EXPECT_FALSE(is_usable_local_address(0xA9FE0101));  // 169.254.1.1
+  EXPECT_TRUE(is_usable_local_address(0xC0A8010A));   // 192.168.1.10
+  EXPECT_TRUE(is_usable_local_address(0x0A000005));   // 10.0.0.5
+  const std::string ip = find_local_address();
+  EXPECT_EQ(std::count(ip.begin(), ip.end(), '.'), 3) << ip;
+}
+
+}  // namespace
+}  // namespace tekvor::wifi::test

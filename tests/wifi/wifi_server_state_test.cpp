@@ -1,0 +1,303 @@
+// The server state without sockets: snapshot over unpulled changes, pulls, session timing with a
+// settable clock, the state file across a restart, the applied-id list, and the text helpers the
+// wire form depends on.
+#include "wifi/wifi_server_state.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "wifi/wifi_api.h"
+#include "wifi/wifi_digest.h"
+#include "wifi/wifi_text.h"
+#include "wifi_test_support.h"
+
+namespace tekvor::wifi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+HttpRequest request(std::string method, std::string path, const Json& body = nullptr, std::string token = "") {
+  HttpRequest r;
+  r.method = std::move(method);
+  r.path = std::move(path);
+  r.token = std::move(token);
+  if (!body.is_null()) r.body = body.dump();
+  r.content_length = r.body.size();
+  return r;
+}
+
+struct State : ::testing::Test {
+  TestClock clock;
+  // Memory-backed when available: every save is flushed to disk, which a real disk makes slow.
+  fs::path folder = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                    ("tekvor-wifi-state-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  WifiServerState state;
+
+  void SetUp() override {
+    fs::remove_all(folder);
+    state.services = test_services(clock, folder);
+    apply_snapshot(state, small_snapshot());
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  Json call(ApiRoute route, const HttpRequest& r) { return Json::parse(handle_api(route, r, state).body()); }
+  std::string login(WifiServerState& s, std::string identifiant, std::string pin) {
+    const Json body{{"identifiant", identifiant}, {"pin_hash_hex", pin}};
+    return Json::parse(handle_api(ApiRoute::Login, request("POST", "/api/wifi/login", body), s).body())["token"];
+  }
+  Json check(WifiServerState& s, const std::string& token) {
+    return Json::parse(handle_api(ApiRoute::Snapshot, request("GET", "/api/wifi/snapshot", nullptr, token), s).body());
+  }
+  Json upsert(const std::string& token, const std::string& op, const std::string& id) {
+    return call(ApiRoute::Mutate, request("POST", "/api/wifi/mutate",
+                                          {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", op}, {"record", {{"id", id}}}},
+                                          token));
+  }
+  Json remove(const std::string& token, const std::string& op, const std::string& id) {
+    return call(ApiRoute::Mutate,
+                request("POST", "/api/wifi/mutate", {{"type", "delete"}, {"table", "module1"}, {"op_uuid", op}, {"id", id}},
+                        token));
+  }
+  fs::path file() const { return folder / "TEKVOR" / "com.tekvor.test" / "wifi_state.json"; }
+  Json read_file() const {
+    std::ifstream in(file());
+    std::stringstream s;
+    s << in.rdbuf();
+    return Json::parse(s.str());
+  }
+};
+
+TEST_F(State, SnapshotWithoutAnAccountEndsItsSessionsAtOnce) {
+  const std::string token = login(state, "ben", "pinben");
+  Json snapshot = small_snapshot();
+  snapshot["comptes"].erase(1);
+  apply_snapshot(state, snapshot);
+  EXPECT_EQ(check(state, token)["erreur"], "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(State, FirstAccessHashesSurviveAStaleSnapshotUntilPulled) {
+  call(ApiRoute::Login, request("POST", "/api/wifi/login",
+                                {{"identifiant", "neo"}, {"pin_hash_hex", "pinneo"}, {"mot_de_passe_hash_hex", "mdpneo"},
+                                 {"nouveau_sel_hex", "1111"}, {"nouveau_pin_hash_hex", "np"}, {"nouveau_mdp_hash_hex", "nm"}}));
+  apply_snapshot(state, small_snapshot());
+  EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "np");
+  const Json first = pull(state);
+  EXPECT_EQ(first["comptes_maj"][4]["pin_hash_hex"], "np");
+  EXPECT_EQ(first["comptes_maj"][4]["premier_acces"], false);
+  EXPECT_FALSE(state.comptes_modifies);
+  // Pulled: the principal's next snapshot is authoritative again.
+  apply_snapshot(state, small_snapshot());
+  EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "pinneo");
+}
+
+TEST_F(State, UnpulledChangesStayVisibleThroughASnapshotThatLacksThem) {
+  const std::string token = login(state, "ben", "pinben");
+  upsert(token, "op-1", "neuf");
+  remove(token, "op-2", "r1");
+  apply_snapshot(state, small_snapshot());
+  ASSERT_EQ(state.tables["module1"].size(), 1u);
+  EXPECT_EQ(state.tables["module1"][0]["id"], "neuf");
+  EXPECT_EQ(state.tables["module1"][0]["version_enregistrement"], 1);
+  // Once pulled, the principal's snapshot carries the changes itself.
+  pull(state);
+  apply_snapshot(state, small_snapshot());
+  EXPECT_EQ(state.tables["module1"][0]["id"], "r1");
+}
+
+TEST_F(State, SecondPullInARowIsEmpty) {
+  const std::string token = login(state, "ben", "pinben");
+  call(ApiRoute::Rejoindre, request("POST", "/api/wifi/rejoindre", {{"code", "777777"}}));
+  upsert(token, "op-1", "a");
+  const Json first = pull(state);
+  EXPECT_EQ(first["mutations"].size(), 1u);
+  EXPECT_TRUE(first["invitations_maj"].is_array());
+  EXPECT_TRUE(first["comptes_maj"].is_null());
+  EXPECT_EQ(first["sessions"].size(), 1u);
+  const Json second = pull(state);
+  EXPECT_EQ(second, Json({{"mutations", Json::array()},
+                          {"comptes_maj", nullptr},
+                          {"invitations_maj", nullptr},
+                          {"sessions", first["sessions"]},
+                          {"revision", first["revision"]}}));
+}
+
+TEST_F(State, SessionUsedEveryFourMinutesLastsTwentyFourHours) {
+  const std::string token = login(state, "ben", "pinben");
+  for (int i = 0; i < 360; ++i) {
+    clock.advance(240'000);
+    ASSERT_EQ(check(state, token)["ok"], true) << i;
+  }
+  clock.advance(1);
+  EXPECT_EQ(check(state, token)["erreur"], "Session expirée (durée maximale de 24 heures atteinte).");
+}
+
+TEST_F(State, SessionLeftAloneFiveMinutesAndOneMillisecondIsEnded) {
+  const std::string token = login(state, "ben", "pinben");
+  clock.advance(300'000);
+  EXPECT_EQ(check(state, token)["ok"], true);
+  EXPECT_EQ(active_sessions_json(state, clock.now->load()).size(), 1u);
+  clock.advance(300'001);
+  EXPECT_EQ(active_sessions_json(state, clock.now->load()).size(), 0u);
+  EXPECT_EQ(check(state, token)["erreur"], "Session expirée après 5 minutes d'inactivité.");
+  EXPECT_TRUE(state.sessions[0].revoquee);
+}
+
+TEST_F(State, RestartGoesOnWithTheSameTokenFromAFileThatHoldsNoToken) {
+  const std::string token = login(state, "ben", "pinben");
+  upsert(token, "op-1", "a");
+  const std::string text = [&] {
+    std::ifstream in(file());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }();
+  EXPECT_EQ(text.find(token), std::string::npos);
+  EXPECT_NE(text.find(sha256_hex(token)), std::string::npos);
+  EXPECT_EQ(text.rfind(R"({"applied_op_uuids":["op-1"],"revision":2,"sessions":[{)", 0), 0u) << text;
+  struct stat info {};
+  ASSERT_EQ(::stat(file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+
+  // A new process: fresh state, the principal's snapshot, then the file.
+  clock.advance(240'000);
+  WifiServerState restarted;
+  restarted.services = test_services(clock, folder);
+  apply_snapshot(restarted, small_snapshot());
+  load_state_file(restarted);
+  EXPECT_EQ(restarted.revision, 2u);
+  EXPECT_TRUE(restarted.mutations.empty());
+  EXPECT_EQ(check(restarted, token)["compte"]["identifiant"], "ben");
+  // The unpulled change died with the process; sending it again is recognised as a repeat.
+  EXPECT_EQ(Json::parse(handle_api(ApiRoute::Mutate,
+                                   request("POST", "/api/wifi/mutate",
+                                           {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-1"}, {"record", {{"id", "a"}}}},
+                                           token),
+                                   restarted)
+                            .body())["idempotent"],
+            true);
+  // The principal sees the restored session by the digest, and may end it by that handle.
+  const Json status = server_status(restarted, true);
+  ASSERT_EQ(status["sessions"].size(), 1u);
+  EXPECT_EQ(status["sessions"][0]["token"], sha256_hex(token));
+  revoke_sessions(restarted, sha256_hex(token), /*also_by_handle=*/true);
+  EXPECT_EQ(check(restarted, token)["erreur"], "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(State, LoadKeepsOnlyLiveSessionsAndNeverLowersTheRevision) {
+  const std::string ended = login(state, "ben", "pinben");
+  const std::string live = login(state, "lea", "pinlea");
+  revoke_sessions(state, ended, false);
+  state.revision = 40;
+  save_state_file(state);
+  WifiServerState other;
+  other.services = test_services(clock, folder);
+  other.revision = 50;
+  other.identifiant_paquet = "com.tekvor.test";
+  load_state_file(other);
+  EXPECT_EQ(other.revision, 50u);
+  ASSERT_EQ(other.sessions.size(), 1u);
+  EXPECT_TRUE(other.sessions[0].matches_token(live));
+  EXPECT_TRUE(other.sessions[0].token.empty());
+  // Past its 24 hours a session is not restored.
+  clock.advance(86'400'000);
+  load_state_file(other);
+  EXPECT_TRUE(other.sessions.empty());
+  // A damaged file changes nothing.
+  std::ofstream(file(), std::ios::trunc) << "{\"revision\": 9";
+  other.revision = 3;
+  load_state_file(other);
+  EXPECT_EQ(other.revision, 3u);
+}
+
+TEST_F(State, AppliedIdsAreCutAfterUpsertsButNotAfterDeletes) {
+  const std::string token = login(state, "ben", "pinben");
+  for (int i = 0; i < 1200; ++i) {
+    clock.advance(1);
+    upsert(token, "u-" + std::to_string(i), "r" + std::to_string(i % 7));
+  }
+  Json saved = read_file();
+  ASSERT_EQ(saved["applied_op_uuids"].size(), 1000u);
+  EXPECT_EQ(saved["applied_op_uuids"][0], "u-200");
+  for (int i = 0; i < 1200; ++i) {
+    clock.advance(1);
+    remove(token, "d-" + std::to_string(i), "x");
+  }
+  saved = read_file();
+  EXPECT_EQ(saved["applied_op_uuids"].size(), 2200u);
+  EXPECT_EQ(saved["revision"], 2401);
+}
+
+TEST(StateWithoutFolder, EverythingWorksInMemoryAndNoFileAppears) {
+  TestClock clock;
+  WifiServerState state;
+  state.services = test_services(clock, std::nullopt);
+  apply_snapshot(state, small_snapshot());
+  EXPECT_FALSE(state_file_path(state));
+  const Json body{{"identifiant", "ben"}, {"pin_hash_hex", "pinben"}};
+  const Json login = Json::parse(handle_api(ApiRoute::Login, request("POST", "/api/wifi/login", body), state).body());
+  EXPECT_EQ(login["ok"], true);
+  save_state_file(state);
+  load_state_file(state);
+  EXPECT_EQ(state.sessions.size(), 1u);
+}
+
+TEST(StateFileLocation, UsesTheSafeNameOfThePackageUnderTekvor) {
+  WifiServerState state;
+  state.services.data_folder = [] { return std::optional<fs::path>("/data"); };
+  state.identifiant_paquet = "../../etc";
+  EXPECT_EQ(*state_file_path(state), fs::path("/data/TEKVOR/com.tekvor.app/wifi_state.json"));
+  state.identifiant_paquet = "com.tekvor.atelix";
+  EXPECT_EQ(*state_file_path(state), fs::path("/data/TEKVOR/com.tekvor.atelix/wifi_state.json"));
+}
+
+// --- Helpers the wire form depends on ------------------------------------------------------------
+
+TEST(WireText, ObjectKeysAreWrittenInAscendingByteOrderAtEveryDepth) {
+  const Json value = Json::parse(R"({"é":1,"z":{"b":2,"A":3,"ä":[{"y":1,"x":2}]},"a":" ü "})");
+  EXPECT_EQ(compact_json(value), R"({"a":" ü ","z":{"A":3,"b":2,"ä":[{"x":2,"y":1}]},"é":1})");
+}
+
+TEST(WireText, TimestampsHaveTwentyFourCharacters) {
+  EXPECT_EQ(iso_utc_from_ms(0), "1970-01-01T00:00:00.000Z");
+  EXPECT_EQ(iso_utc_from_ms(kStartMs), "2026-03-01T10:00:00.000Z");
+  EXPECT_EQ(iso_utc_from_ms(1'709'251'199'999), "2024-02-29T23:59:59.999Z");
+  EXPECT_EQ(iso_utc_from_ms(4'102'444'800'001), "2100-01-01T00:00:00.001Z");
+}
+
+TEST(WireText, IdentifiersAreTrimmedAndLowerCasedBeyondAscii) {
+  EXPECT_EQ(to_lower(trim("\xC2\xA0 ÉLODIE.Ngoma\t")), "élodie.ngoma");
+  EXPECT_EQ(trim(" \n "), "");
+  EXPECT_EQ(first_chars("ééé", 2), "éé");
+  EXPECT_TRUE(equal_constant_time("abc", "abc"));
+  EXPECT_FALSE(equal_constant_time("abc", "abd"));
+  EXPECT_FALSE(equal_constant_time("abc", "abcd"));
+}
+
+TEST(Digests, Sha256MatchesKnownValuesAcrossBlockBoundaries) {
+  EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(sha256_hex(std::string(1'000'000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST(Tokens, AreSixtyFourHexDigitsAndNeverRepeat) {
+  TestClock clock;
+  WifiServerState state;
+  state.services = test_services(clock, std::nullopt);
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    const std::string token = open_session(state, Json{{"id", "c"}}, "x");
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_TRUE(seen.insert(token).second);
+  }
+  EXPECT_EQ(state.sessions[0].role, "operateur");
+}
+
+}  // namespace
+}  // namespace tekvor::wifi::test

@@ -1,0 +1,97 @@
+#include "wifi_test_support.h"
+
+#include <sys/socket.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+namespace tekvor::wifi::test {
+
+std::string http_exchange(std::uint16_t port, std::string_view request, bool end_input) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    throw std::runtime_error("connect failed");
+  }
+  std::size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;  // the server may drop us early; what it answered still counts
+    sent += static_cast<std::size_t>(n);
+  }
+  if (end_input) ::shutdown(fd, SHUT_WR);
+  const timeval guard{20, 0};  // only against a hung test, never reached when the server works
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  std::string answer;
+  std::array<char, 8192> chunk{};
+  while (true) {
+    const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
+    if (n <= 0) break;
+    answer.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return answer;
+}
+
+std::string wire(int status, std::string_view reason, std::string_view type, std::string_view body) {
+  return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\nContent-Type: " + std::string(type) +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" +
+         std::string(body);
+}
+
+std::string json_wire(int status, std::string_view reason, std::string_view body) {
+  return wire(status, reason, "application/json; charset=utf-8", body);
+}
+
+std::string body_of(const std::string& raw) {
+  const auto at = raw.find("\r\n\r\n");
+  return at == std::string::npos ? std::string() : raw.substr(at + 4);
+}
+
+std::string post(std::string_view path, std::string_view body, std::string_view token) {
+  std::string r = "POST " + std::string(path) + " HTTP/1.1\r\nHost: test\r\n";
+  if (!token.empty()) r += "Authorization: Bearer " + std::string(token) + "\r\n";
+  r += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+  return r;
+}
+
+std::string get(std::string_view target, std::string_view token) {
+  std::string r = "GET " + std::string(target) + " HTTP/1.1\r\nHost: test\r\n";
+  if (!token.empty()) r += "Authorization: Bearer " + std::string(token) + "\r\n";
+  return r + "\r\n";
+}
+
+RunningServer::RunningServer(const AssetTable& assets, std::optional<std::filesystem::path> folder) {
+  {
+    std::lock_guard<std::mutex> guard(*runtime_.lock);
+    runtime_.state->services = test_services(clock, std::move(folder));
+    apply_snapshot(*runtime_.state, small_snapshot());
+  }
+  auto outcome = start_server(free_port(), assets, runtime_);
+  if (!std::holds_alternative<Json>(outcome)) throw std::runtime_error(std::get<std::string>(outcome));
+  port_ = std::get<Json>(outcome)["port"].get<std::uint16_t>();
+}
+
+RunningServer::~RunningServer() { stop_server(runtime_); }
+
+std::string RunningServer::login(std::string_view identifiant, std::string_view pin, std::string_view password) {
+  const Json body{{"identifiant", identifiant}, {"pin_hash_hex", pin}, {"mot_de_passe_hash_hex", password}};
+  const Json answer = Json::parse(body_of(http_exchange(port_, post("/api/wifi/login", body.dump()))));
+  return answer.at("token").get<std::string>();
+}
+
+const AssetTable& test_assets() {
+  static const auto table = AssetTable::from_contents({
+      {"index.html", "<!doctype html><html><head><title>Atelix</title></head><body><div id=\"root\"></div></body></html>"},
+      {"assets/index-abc123.js", "console.log('atelix');"},
+      {"icones/aide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
+  });
+  return *table;
+}
+
+}  // namespace tekvor::wifi::test
