@@ -6,7 +6,7 @@ import { stockageLocal, stockageSession, type Stockage } from '../identity/stock
 import { base, type BaseTekvor } from '../store/db';
 import { genererExemples } from '../store/records';
 import type { ProprietesEcranModule } from './ecranModule';
-import { EcranModuleProvisoire } from './EcranModuleProvisoire';
+import { EcranModule } from '../modules/ecran/EcranModule';
 
 export interface Services {
   db: () => BaseTekvor;
@@ -27,6 +27,6 @@ export function servicesParDefaut(): Services {
     deriver: deriverHashSecret,
     maintenant: () => Date.now(),
     genererExemples,
-    EcranModule: EcranModuleProvisoire,
+    EcranModule,
   };
 }

@@ -42,3 +42,8 @@ export function texteEnBase64(texte: string): string {
   for (let i = 0; i < octets.length; i += TRANCHE) binaire += String.fromCharCode(...octets.subarray(i, i + TRANCHE));
   return btoa(binaire);
 }
+
+/** Banner text after an export: the line count and the save message, or the save message alone on failure. */
+export function messageExport(nombre: number, resultat: { ok: boolean; message: string }): string {
+  return resultat.ok ? `${nombre} ligne(s) CSV exportée(s). ${resultat.message}` : resultat.message;
+}

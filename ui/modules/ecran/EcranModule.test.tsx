@@ -1,0 +1,199 @@
+// @vitest-environment jsdom
+import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { permissionsRole } from '../../identity/roles';
+import { PROFIL_PAR_DEFAUT } from '../../shell/profil';
+import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
+import { genererExemples } from '../../store/records';
+import { trouverModule } from '../definitions';
+import type { StockageBrouillon } from '../formulaire/brouillon';
+import { EcranModule, type ServicesModule } from './EcranModule';
+import { oublierVues } from './memoireVues';
+
+const m1 = trouverModule('module1')!;
+let numeroBase = 0;
+let db: BaseTekvor;
+let stockage: StockageBrouillon & { donnees: Map<string, string> };
+
+beforeEach(() => {
+  db = ouvrirBase(`ecran-module-${++numeroBase}`);
+  const donnees = new Map<string, string>();
+  stockage = { donnees, getItem: (k) => donnees.get(k) ?? null, setItem: (k, v) => void donnees.set(k, v), removeItem: (k) => void donnees.delete(k) };
+  oublierVues();
+  window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
+});
+
+afterEach(async () => {
+  cleanup();
+  db.close();
+});
+
+function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
+  const rappels = { surSale: vi.fn(), surSousVue: vi.fn(), surDonneesModifiees: vi.fn(), surDemarrerFormation: vi.fn(), enregistrerRetour: vi.fn() };
+  const enregistrerFichier = vi.fn(async (nom: string) => ({ ok: true, chemin: nom, message: `Fichier « ${nom} » téléchargé.` }));
+  const services: Partial<ServicesModule> = { db: () => db, stockage, enregistrerFichier, maintenant: () => new Date(2026, 11, 1, 10, 0, 0), ...autres };
+  const user = userEvent.setup();
+  const vue = render(
+    <EcranModule
+      definition={m1}
+      compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role }}
+      permissions={permissionsRole(role)}
+      devise="FCFA"
+      profil={{ ...PROFIL_PAR_DEFAUT }}
+      formation={false}
+      services={services}
+      {...rappels}
+    />,
+  );
+  return { user, rappels, enregistrerFichier, ...vue };
+}
+
+const lignesListe = () => screen.getAllByRole('row').slice(1);
+const champ = (nom: RegExp | string) => screen.getByLabelText(nom);
+
+async function remplirTicket(user: ReturnType<typeof userEvent.setup>, client: string) {
+  await user.type(champ(/^Client \/ TPE/), client);
+  await user.type(champ(/^Équipement \/ Modèle/), 'HP ProBook 450');
+  await user.type(champ(/^Postes \/ Qté/), '4');
+  await user.type(champ(/^Prix unitaire/), '25000');
+  await user.type(champ(/^Montant reçu/), '60000');
+}
+
+describe('module screen', () => {
+  it('creates, edits, searches and deletes a ticket', async () => {
+    const { user, rappels } = monter();
+    await screen.findByText('Aucun élément enregistré dans Tickets de dépannage PC, interventions réseau, ventes et règlements.');
+
+    await user.click(screen.getByRole('button', { name: 'Ajouter Ticket IT' }));
+    expect(screen.getByRole('heading', { name: 'Enregistrer — Ticket IT' })).toBeTruthy();
+    expect((champ(/^N° ticket \/ bon/) as HTMLInputElement).value).toMatch(/^INT-2026-\d{4}$/);
+    expect((champ(/^Total facture/) as HTMLInputElement).value).toBe('0 FCFA');
+    await remplirTicket(user, 'Cabinet Mavoungou');
+    expect((champ(/^Total facture/) as HTMLInputElement).value).toBe('100 000 FCFA');
+    expect((champ(/^Solde à payer/) as HTMLInputElement).value).toBe('40 000 FCFA');
+    expect(rappels.surSale).toHaveBeenLastCalledWith(true);
+
+    await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
+    await screen.findByText('Enregistrement créé avec succès.');
+    expect(rappels.surSale).toHaveBeenLastCalledWith(false);
+    expect(rappels.surDonneesModifiees).toHaveBeenCalled();
+    expect(screen.getByText('1 élément')).toBeTruthy();
+    expect(stockage.donnees.size).toBe(0);
+    const [stocke] = await tableParNom(db, m1.table).toArray();
+    expect([stocke.nom_client, stocke.montant_total, stocke.reste_a_payer, stocke.est_exemple]).toEqual(['Cabinet Mavoungou', 100000, 40000, false]);
+
+    await user.click(screen.getByRole('button', { name: 'Modifier' }));
+    expect(screen.getByRole('heading', { name: 'Modifier — Ticket IT' })).toBeTruthy();
+    await user.clear(champ(/^Client \/ TPE/));
+    await user.type(champ(/^Client \/ TPE/), 'Pharmacie du Plateau{Enter}');
+    await screen.findByText('Modifications enregistrées.');
+    expect((await tableParNom(db, m1.table).get(String(stocke.id)))?.version_enregistrement).toBe(2);
+
+    await user.type(screen.getByRole('searchbox', { name: `Rechercher dans ${m1.nom}` }), 'plateau');
+    expect(lignesListe()).toHaveLength(1);
+    await user.clear(screen.getByRole('searchbox'));
+    await user.type(screen.getByRole('searchbox'), 'mavoungou');
+    await screen.findByText('Aucun résultat ne correspond à votre recherche ou à vos filtres.');
+    await user.click(screen.getByRole('button', { name: 'Effacer les filtres' }));
+
+    await user.click(screen.getByRole('checkbox', { name: `Sélectionner ${String(stocke.numero_ticket)}` }));
+    await user.click(screen.getByRole('button', { name: 'Supprimer (1)' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Confirmer la suppression' });
+    expect(dialogue.textContent).toContain('Voulez-vous supprimer définitivement 1 élément(s) sélectionné(s) ?');
+    await user.click(within(dialogue).getByRole('button', { name: 'Confirmer la suppression' }));
+    await screen.findByText('1 élément(s) supprimé(s) définitivement.');
+    expect(await tableParNom(db, m1.table).count()).toBe(0);
+    expect(screen.queryByRole('region', { name: 'Sélection' })).toBeNull();
+  }, 30_000);
+
+  it('blocks an invalid save with messages under the fields and keeps the input', async () => {
+    const { user } = monter();
+    await user.click(await screen.findByRole('button', { name: 'Ajouter Ticket IT' }));
+    await user.clear(champ(/^Date dépôt/));
+    await user.type(champ(/^Date dépôt/), '31022026');
+    await user.click(champ(/^Montant reçu/));
+    await user.paste('-500');
+    await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
+    expect(screen.getByText('Le champ « Client / TPE » est obligatoire.')).toBeTruthy();
+    expect(screen.getAllByText("La date 31/02/2026 n'existe pas dans le calendrier.").length).toBeGreaterThan(0);
+    expect(screen.getByText('Le champ « Montant reçu » ne peut pas être négatif.')).toBeTruthy();
+    expect(await tableParNom(db, m1.table).count()).toBe(0);
+    expect((champ(/^Date dépôt/) as HTMLInputElement).value).toBe('31/02/2026');
+  });
+
+  it('asks before leaving a dirty form and gives the abandoned input back on the next "+"', async () => {
+    const { user, rappels } = monter();
+    await user.click(await screen.findByRole('button', { name: 'Ajouter Ticket IT' }));
+    await user.type(champ(/^Client \/ TPE/), 'École Saint-Joseph');
+    await user.click(screen.getByRole('button', { name: 'Annuler' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Modifications non enregistrées' });
+    await user.click(within(dialogue).getByRole('button', { name: 'Continuer la saisie' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    // The root's back closes the dialog first, then asks again.
+    const retour = rappels.enregistrerRetour.mock.calls.at(-1)![0] as () => boolean;
+    await user.click(screen.getByRole('button', { name: 'Annuler' }));
+    let gere = false;
+    await waitFor(() => {
+      gere = retour();
+    });
+    expect(gere).toBe(true);
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+
+    await user.click(screen.getByRole('button', { name: 'Retour à la liste' }));
+    await user.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Abandonner' }));
+    expect(screen.getByRole('button', { name: 'Ajouter Ticket IT' })).toBeTruthy();
+    expect(rappels.surSale).toHaveBeenLastCalledWith(false);
+
+    await user.click(screen.getByRole('button', { name: 'Ajouter Ticket IT' }));
+    expect((champ(/^Client \/ TPE/) as HTMLInputElement).value).toBe('École Saint-Joseph');
+    expect((champ(/^N° ticket/) as HTMLInputElement).value).toMatch(/^INT-2026-/);
+  });
+
+  it('shows the examples with their badges, indicators and the examples counter', async () => {
+    await genererExemples(db, 'proprio');
+    monter();
+    await screen.findByText('3 éléments (exemples)');
+    expect(screen.getAllByText('EXEMPLE')).toHaveLength(3);
+    const valeurs = [...document.querySelectorAll('.indicateur-valeur')].map((e) => e.textContent);
+    expect(valeurs).toEqual(['195 000 FCFA', '40 000 FCFA', '0', '3']);
+    // Default sort: deposit date, most recent first.
+    expect(lignesListe()[0].textContent).toContain('ATLX-INT-001');
+    await userEvent.setup().click(screen.getByRole('button', { name: /^Date dépôt \/ inter\. \[Z-A\]/ }));
+    expect(lignesListe()[0].textContent).toContain('ATLX-INT-003');
+  });
+
+  it('gives a reader no way to write and says so in the counter', async () => {
+    await genererExemples(db, 'proprio');
+    monter('lecteur');
+    await screen.findByText('3 éléments (exemples) · Lecture seule');
+    expect(screen.queryByRole('button', { name: 'Ajouter Ticket IT' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Importer CSV' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Modifier' })).toBeNull();
+    expect(screen.getByRole('button', { name: 'CSV' })).toBeTruthy();
+  });
+
+  it('exports the displayed records and imports a file into new records', async () => {
+    await genererExemples(db, 'proprio');
+    const { user, enregistrerFichier } = monter();
+    await screen.findByText('3 éléments (exemples)');
+    await user.click(screen.getByRole('button', { name: 'CSV' }));
+    await screen.findByText('3 ligne(s) CSV exportée(s). Fichier « module1-01-12-2026.csv » téléchargé.');
+    const [nom, type, base64] = enregistrerFichier.mock.calls[0] as unknown as [string, string, string];
+    expect([nom, type]).toEqual(['module1-01-12-2026.csv', 'text/csv;charset=utf-8']);
+
+    const fichier = new File([Buffer.from(base64, 'base64')], 'tickets.csv', { type: 'text/csv' });
+    await user.upload(screen.getByTestId('fichier-csv'), fichier);
+    await screen.findByText('3 ligne(s) importée(s) depuis le fichier CSV.');
+    expect(await tableParNom(db, m1.table).count()).toBe(6);
+    expect(screen.getByText('6 éléments')).toBeTruthy();
+  });
+
+  it('refuses an import without data rows', async () => {
+    const { user } = monter();
+    await screen.findByText(/Aucun élément enregistré/);
+    await user.upload(screen.getByTestId('fichier-csv'), new File(['numero_ticket;nom_client\r\n'], 'vide.csv', { type: 'text/csv' }));
+    await screen.findByText('Le fichier CSV ne contient aucune donnée à importer.');
+  });
+});

@@ -1,0 +1,82 @@
+// The record view: every field of one record with its short label, and the record's actions.
+import type { DefinitionModule } from '../definition';
+import { presentationChamp } from '../presentation';
+import { BadgeStatut, texteCellule } from './elements';
+import type { Enregistrement } from './liste';
+
+/** A shown value longer than this takes the full width of the record view. */
+const LONGUEUR_VALEUR_COURTE = 26;
+
+export interface ProprietesFiche {
+  readonly definition: DefinitionModule;
+  readonly enregistrement: Enregistrement;
+  readonly devise: string;
+  readonly modeTelephone: boolean;
+  readonly peutEcrire: boolean;
+  readonly peutSupprimer: boolean;
+  readonly onSupprimer: () => void;
+  readonly onModifier: () => void;
+  readonly onDocument: (fonction: string) => void;
+}
+
+export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
+  const premiere = e[def.colonnes[0]];
+  const reference = premiere === undefined || premiere === null || premiere === '' ? String(e.id ?? '').slice(0, 8) : String(premiere);
+  return `Fiche ${def.objetCentral} — ${reference}`;
+}
+
+export function Fiche({ definition: def, enregistrement: e, devise, modeTelephone, peutEcrire, peutSupprimer, onSupprimer, onModifier, onDocument }: ProprietesFiche) {
+  const statut = def.champs.find((c) => c.type === 'statut');
+  return (
+    <article className="fiche" aria-label={titreFiche(def, e)}>
+      <header className="fiche-entete">
+        <h2>{titreFiche(def, e)}</h2>
+        <p className="texte-doux">
+          Version {String(e.version_enregistrement ?? 1)} {statut && <BadgeStatut valeur={e[statut.cle]} />}
+        </p>
+      </header>
+      <dl className={`fiche-champs${modeTelephone ? ' deux-colonnes' : ''}`}>
+        {def.champs.map((champ) => {
+          const valeur = e[champ.cle];
+          const manque = valeur === undefined || valeur === null || valeur === '';
+          const texte = manque ? '—' : texteCellule(champ, valeur, devise);
+          const large = champ.type === 'textarea' || texte.length > LONGUEUR_VALEUR_COURTE;
+          return (
+            <div key={champ.cle} className={`fiche-champ${large ? ' large' : ''}`}>
+              <dt title={champ.libelle}>{presentationChamp(champ, devise).label}</dt>
+              <dd>{champ.type === 'statut' && !manque ? <BadgeStatut valeur={valeur} /> : texte}</dd>
+            </div>
+          );
+        })}
+      </dl>
+      <div className="fiche-actions">
+        {peutSupprimer && (
+          <button type="button" className="bouton danger" onClick={onSupprimer}>
+            Supprimer
+          </button>
+        )}
+        {peutEcrire && (
+          <button type="button" className="bouton" onClick={onModifier}>
+            Modifier
+          </button>
+        )}
+        <button type="button" className="bouton" onClick={() => onDocument('WhatsApp')}>
+          WhatsApp
+        </button>
+        <select className="selecteur-orientation" aria-label="Orientation de la fiche" defaultValue="portrait" onChange={() => onDocument('Orientation de la fiche')}>
+          <option value="portrait">Portrait</option>
+          <option value="paysage">Paysage</option>
+        </select>
+        <button type="button" className="bouton" onClick={() => onDocument('Aperçu')}>
+          Aperçu
+        </button>
+        <button type="button" className="bouton" onClick={() => onDocument('Imprimer')}>
+          Imprimer
+        </button>
+        <button type="button" className="bouton principal" onClick={() => onDocument(modeTelephone ? 'PDF interne' : 'Exporter PDF')}>
+          {modeTelephone ? 'PDF interne' : 'Exporter PDF'}
+        </button>
+      </div>
+    </article>
+  );
+}

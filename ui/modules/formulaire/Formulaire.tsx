@@ -1,0 +1,209 @@
+// The record form: the module's fields laid out in rows whose widths follow each field's kind
+// (desktop), one per row (narrow tablets) or paired by halves (phones); computed fields follow
+// every keystroke; Enter in a one-line input saves.
+import { useId } from 'react';
+import { ChampDate } from '../champs/ChampDate';
+import { ChampNombre } from '../champs/ChampNombre';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../definition';
+import { formaterMontant } from '../monnaie';
+import { estCleTelephone, presentationChamp } from '../presentation';
+import { Dialogue } from '../ecran/elements';
+import { lignesFormulaire, lignesTelephone, type ProfilLargeur } from './disposition';
+import type { MessagesChamps } from './validation';
+import './formulaire.css';
+
+/** From this width the form uses the weighted rows. */
+export const LARGEUR_RANGEES_MIN = 768;
+/** Up to this width fields are paired by halves. */
+export const LARGEUR_DEMI_COLONNES_MAX = 639;
+
+export interface ProprietesFormulaire {
+  readonly definition: DefinitionModule;
+  /** The computed view of the form values. */
+  readonly vue: Valeurs;
+  readonly messages: MessagesChamps;
+  readonly edition: boolean;
+  readonly formation: boolean;
+  readonly devise: string;
+  readonly largeur: number;
+  readonly dialogueOuvert: boolean;
+  readonly onChanger: (cle: string, valeur: unknown) => void;
+  readonly onEnregistrer: () => void;
+  readonly onAnnuler: () => void;
+  readonly onContinuer: () => void;
+  readonly onAbandonner: () => void;
+  readonly onDemarrerFormation: () => void;
+}
+
+interface Case {
+  readonly champ: DefinitionChamp;
+  readonly largeur: string;
+  readonly profil?: ProfilLargeur;
+}
+
+function rangees(def: DefinitionModule, largeur: number, devise: string): Case[][] {
+  if (largeur >= LARGEUR_RANGEES_MIN) {
+    return lignesFormulaire(def).map((ligne) => ligne.map((c) => ({ champ: c.champ, largeur: `${c.pourcentage}%`, profil: c.profil })));
+  }
+  if (largeur > LARGEUR_DEMI_COLONNES_MAX) return def.champs.map((champ) => [{ champ, largeur: '100%' }]);
+  return lignesTelephone(def, devise).map((ligne) => ligne.map((champ) => ({ champ, largeur: ligne.length === 2 ? '50%' : '100%' })));
+}
+
+function texteValeur(valeur: unknown): string {
+  return valeur === undefined || valeur === null ? '' : String(valeur);
+}
+
+interface ProprietesChamp {
+  readonly champ: DefinitionChamp;
+  readonly valeur: unknown;
+  readonly message?: string;
+  readonly devise: string;
+  readonly telephone: boolean;
+  readonly compact: boolean;
+  readonly onChanger: (cle: string, valeur: unknown) => void;
+}
+
+function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }: ProprietesChamp) {
+  const id = useId();
+  const idMessage = `${id}-message`;
+  if (champ.type === 'date') {
+    return (
+      <ChampDate
+        libelle={champ.libelle}
+        cle={champ.cle}
+        obligatoire={champ.obligatoire}
+        valeur={texteValeur(valeur)}
+        erreur={message ?? null}
+        onChange={(v) => onChanger(champ.cle, v)}
+      />
+    );
+  }
+  const p = presentationChamp(champ, devise);
+  const communs = {
+    id,
+    name: champ.cle,
+    'aria-invalid': message ? true : undefined,
+    'aria-describedby': message ? idMessage : undefined,
+    className: compact ? 'saisie compacte' : 'saisie',
+  } as const;
+  let saisie;
+  if (champ.type === 'select' || champ.type === 'statut') {
+    saisie = (
+      <select {...communs} value={texteValeur(valeur)} onChange={(e) => onChanger(champ.cle, e.target.value)}>
+        <option value="">Sélectionner...</option>
+        {(champ.options ?? []).map((o) => (
+          <option key={o} value={o}>
+            {o}
+          </option>
+        ))}
+        {/* A stored value outside the choices (an import) stays visible and kept. */}
+        {texteValeur(valeur) !== '' && !(champ.options ?? []).includes(texteValeur(valeur)) && <option value={texteValeur(valeur)}>{texteValeur(valeur)}</option>}
+      </select>
+    );
+  } else if (champ.type === 'textarea') {
+    saisie = <textarea {...communs} rows={3} placeholder={p.placeholder} value={texteValeur(valeur)} onChange={(e) => onChanger(champ.cle, e.target.value)} />;
+  } else if (champ.type === 'calcule') {
+    saisie = <input {...communs} type="text" readOnly tabIndex={-1} value={typeof valeur === 'number' ? formaterMontant(valeur, devise) : texteValeur(valeur)} />;
+  } else if (champ.type === 'entier' || champ.type === 'montant') {
+    saisie = <ChampNombre {...communs} className={`${communs.className} champ-nombre`} placeholder={p.placeholder} valeur={valeur} onChange={(v) => onChanger(champ.cle, v)} />;
+  } else {
+    const tel = estCleTelephone(champ.cle);
+    saisie = (
+      <input
+        {...communs}
+        type={tel ? 'tel' : 'text'}
+        inputMode={tel ? 'tel' : undefined}
+        autoComplete="off"
+        placeholder={p.placeholder}
+        value={texteValeur(valeur)}
+        onChange={(e) => onChanger(champ.cle, e.target.value)}
+      />
+    );
+  }
+  return (
+    <div className="champ champ-formulaire">
+      <label htmlFor={id} title={p.tooltip}>
+        {p.label}
+        {champ.obligatoire ? ' *' : ''}
+        <span className="marque-aide" title={p.hint} aria-hidden="true">
+          ?
+        </span>
+      </label>
+      {saisie}
+      {!telephone && <span className="indice">{p.hint}</span>}
+      {message && (
+        <p id={idMessage} className="champ-message">
+          {message}
+        </p>
+      )}
+    </div>
+  );
+}
+
+export function Formulaire(p: ProprietesFormulaire) {
+  const def = p.definition;
+  const telephone = p.largeur <= LARGEUR_DEMI_COLONNES_MAX;
+  const titre = `${p.edition ? 'Modifier' : 'Enregistrer'} — ${def.objetCentral}`;
+  return (
+    <form
+      className="formulaire"
+      noValidate
+      aria-label={titre}
+      onSubmit={(e) => {
+        e.preventDefault();
+        p.onEnregistrer();
+      }}
+    >
+      <div className="formulaire-entete">
+        <h2>{titre}</h2>
+        {!p.edition && !p.formation && (
+          <button type="button" className="bouton discret" onClick={p.onDemarrerFormation}>
+            S'entraîner sur ce formulaire
+          </button>
+        )}
+      </div>
+      {rangees(def, p.largeur, p.devise).map((ligne) => (
+        <div key={ligne[0].champ.cle} className="rangee-formulaire">
+          {ligne.map((c) => (
+            <div key={c.champ.cle} className="case-formulaire" style={{ flexBasis: c.largeur, maxWidth: c.largeur }}>
+              <Champ
+                champ={c.champ}
+                valeur={p.vue[c.champ.cle]}
+                message={p.messages[c.champ.cle]}
+                devise={p.devise}
+                telephone={telephone}
+                compact={c.profil === 'compact'}
+                onChanger={p.onChanger}
+              />
+            </div>
+          ))}
+        </div>
+      ))}
+      <div className="formulaire-boutons">
+        <button type="button" className="bouton" onClick={p.onAnnuler}>
+          Annuler
+        </button>
+        <button type="submit" className="bouton principal">
+          {p.edition ? 'Mettre à jour' : 'Enregistrer'}
+        </button>
+      </div>
+      {p.dialogueOuvert && (
+        <Dialogue nom="Modifications non enregistrées" onFermer={p.onContinuer}>
+          <h3>Modifications non enregistrées</h3>
+          <p>Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou abandonner vos modifications ?</p>
+          <div className="boutons-dialogue">
+            <button type="button" className="bouton" onClick={p.onContinuer}>
+              Continuer la saisie
+            </button>
+            <button type="button" className="bouton danger" onClick={p.onAbandonner}>
+              Abandonner
+            </button>
+            <button type="button" className="bouton principal" onClick={p.onEnregistrer}>
+              Enregistrer
+            </button>
+          </div>
+        </Dialogue>
+      )}
+    </form>
+  );
+}
