@@ -23,6 +23,15 @@ export interface ProprietesListeBureau {
   readonly onModifier: (e: Enregistrement) => void;
 }
 
+/** Fixed widths for values of a known length; the other columns share what is left. */
+function largeurColonne(champ: DefinitionChamp): number | undefined {
+  if (champ.type === 'date') return 108;
+  if (estChampMontantListe(champ)) return 132;
+  if (champ.type === 'entier') return 90;
+  if (champ.type === 'statut') return 180;
+  return undefined;
+}
+
 function alignement(champ: DefinitionChamp): 'left' | 'center' | 'right' {
   if (estChampMontantListe(champ) || champ.type === 'entier') return 'right';
   if (champ.type === 'date' || champ.type === 'statut') return 'center';
@@ -89,9 +98,9 @@ export function ListeBureau(p: ProprietesListeBureau) {
         <colgroup>
           <col style={{ width: 44 }} />
           {colonnes.map((c) => (
-            <col key={c.cle} />
+            <col key={c.cle} style={{ width: largeurColonne(c) }} />
           ))}
-          <col style={{ width: p.peutEcrire ? 128 : 88 }} />
+          <col style={{ width: p.peutEcrire ? 150 : 96 }} />
         </colgroup>
         <thead>
           <tr>

@@ -66,7 +66,7 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
   const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, HAUTEUR_LIGNE_TELEPHONE);
   return (
     <div role="table" className="liste-telephone" aria-label={p.definition.nom}>
-      <div role="row" className="ligne-telephone entete">
+      <div role="row" className="ligne-telephone entete-liste">
         <span role="columnheader" className="colonne-selection" />
         {colonnes.map((champ) => (
           <span role="columnheader" key={champ.cle} style={{ textAlign: alignementTelephone(champ) }} title={champ.libelle}>
