@@ -19,6 +19,9 @@ scripts/build.sh
 etape "Hôte : CTest"
 (cd build && ctest --output-on-failure -j2)
 
+etape "Hôte : fuzzing court du serveur d'équipe"
+fuzz/build.sh --run 5
+
 etape "Bout en bout"
 export TEKVOR_HOST_BIN="$PWD/build/src/tekvor_atelix"
 export TEKVOR_ARTEFACTS="$PWD/test-artefacts"

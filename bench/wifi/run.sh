@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Team server against nginx on loopback, with wrk and "Connection: close", at 1, 16 and 64
+# connections: GET /api/wifi/info and the interface's main script. nginx serves the very same
+# bytes (fetched from the team server first). Prints requests/s and p99 latency for both and
+# their ratio; writes the table to bench/results/. Needs wrk and nginx (Debian packages).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR="${BUILD_DIR:-build-wifi}"
+DURATION="${DURATION:-5s}"
+OURS_PORT="${OURS_PORT:-48120}"
+NGINX_PORT="${NGINX_PORT:-48121}"
+
+cmake --build "$BUILD_DIR" --target wifi_bench_server >/dev/null
+work=$(mktemp -d)
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  [[ -n "${nginx_started:-}" ]] && nginx -p "$work" -c "$work/nginx.conf" -s stop 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The team server, until its standard input closes.
+mkfifo "$work/stdin"
+"$BUILD_DIR/tests/wifi/wifi_bench_server" "$OURS_PORT" <"$work/stdin" >"$work/ours.json" &
+exec 3>"$work/stdin"
+for _ in $(seq 100); do [[ -s "$work/ours.json" ]] && break; sleep 0.05; done
+port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$work/ours.json")
+
+script=$(grep -o '/assets/index-[^"]*\.js' ui/dist/index.html | head -n 1)
+mkdir -p "$work/www/api/wifi" "$work/www/assets" "$work/logs"
+curl -s "http://127.0.0.1:$port/api/wifi/info" >"$work/www/api/wifi/info"
+curl -s "http://127.0.0.1:$port$script" >"$work/www$script"
+cmp -s "$work/www$script" "ui/dist$script" || { echo "le script servi diffère de ui/dist" >&2; exit 1; }
+
+cat >"$work/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx.pid;
+error_log $work/logs/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  keepalive_timeout 0;
+  server {
+    listen 127.0.0.1:$NGINX_PORT;
+    root $work/www;
+    default_type application/octet-stream;
+  }
+}
+CONF
+nginx -p "$work" -c "$work/nginx.conf"
+nginx_started=1
+
+measure() {  # url connections -> "requests_per_s p99_ms"
+  local threads=$(( $2 < 2 ? 1 : 2 ))
+  wrk -t"$threads" -c"$2" -d"$DURATION" --latency -H "Connection: close" "$1" | python3 -c '
+import re, sys
+text = sys.stdin.read()
+rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
+value, unit = re.search(r"^\s+99%\s+([\d.]+)(us|ms|s)\s*$", text, re.M).groups()
+print(rps, float(value) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit])'
+}
+
+mkdir -p bench/results
+out="bench/results/wifi-$(date -u +%Y%m%dT%H%M%SZ).txt"
+{
+  echo "Serveur d'équipe contre nginx, boucle locale, Connection: close, $DURATION par mesure ($(nproc) cœurs)"
+  printf '%-28s %5s %12s %10s %12s %10s %8s\n' "requête" "conn" "équipe req/s" "p99 ms" "nginx req/s" "p99 ms" "ratio"
+  for target in "/api/wifi/info" "$script"; do
+    label=$([[ "$target" == /api/* ]] && echo "GET /api/wifi/info" || echo "script principal ($(stat -c %s "$work/www$script") o)")
+    for c in 1 16 64; do
+      read -r ours_rps ours_p99 < <(measure "http://127.0.0.1:$port$target" "$c")
+      read -r ng_rps ng_p99 < <(measure "http://127.0.0.1:$NGINX_PORT$target" "$c")
+      ratio=$(python3 -c "print(f'{$ours_rps / $ng_rps:.2f}')")
+      printf '%-28s %5d %12.0f %10.2f %12.0f %10.2f %7sx\n' "$label" "$c" "$ours_rps" "$ours_p99" "$ng_rps" "$ng_p99" "$ratio"
+    done
+  done
+} | tee "$out"
+echo "→ $out"
