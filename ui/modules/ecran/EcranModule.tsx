@@ -22,6 +22,7 @@ import { basculerTri, filtrerEnregistrements, FILTRE_TOUS, identifiantAffiche, t
 import { ListeBureau } from './ListeBureau';
 import { ListeTelephone } from './ListeTelephone';
 import { lireVue, memoriserVue } from './memoireVues';
+import { prechaufferRecherche } from './recherche';
 import './ecran.css';
 
 export type SousVue = 'liste' | 'fiche' | 'formulaire';
@@ -128,6 +129,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
 
   // ------------------------------------------------------------------------------------------
   // The displayed list: sorted once per records/sort change, then filtered on every keystroke.
+
+  // Normalise the search texts in the background once the list is drawn.
+  useEffect(() => prechaufferRecherche(enregistrements), [enregistrements]);
 
   const tries = useMemo(() => trierEnregistrements(def, enregistrements, tri.triColonne, tri.triSens), [def, enregistrements, tri]);
   const affiches = useMemo(() => filtrerEnregistrements(def, tries, recherche, filtreStatut), [def, tries, recherche, filtreStatut]);

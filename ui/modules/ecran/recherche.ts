@@ -28,3 +28,22 @@ export function texteRecherche(enregistrement: Readonly<Record<string, unknown>>
 export function correspondRecherche(enregistrement: Readonly<Record<string, unknown>>, rechercheNormalisee: string): boolean {
   return rechercheNormalisee === '' || texteRecherche(enregistrement).includes(rechercheNormalisee);
 }
+
+/** Records normalised per slice while warming the cache, so the page stays responsive. */
+const TRANCHE_PRECHAUFFAGE = 2000;
+
+/**
+ * Computes the search texts of freshly loaded records in small slices after the list is drawn,
+ * so that the first keystroke finds them ready. Returns a function that stops the warming.
+ */
+export function prechaufferRecherche(enregistrements: readonly Readonly<Record<string, unknown>>[]): () => void {
+  let position = 0;
+  let minuterie: ReturnType<typeof setTimeout> | undefined;
+  const suite = () => {
+    const fin = Math.min(enregistrements.length, position + TRANCHE_PRECHAUFFAGE);
+    for (; position < fin; position += 1) texteRecherche(enregistrements[position]);
+    if (position < enregistrements.length) minuterie = setTimeout(suite, 0);
+  };
+  minuterie = setTimeout(suite, 0);
+  return () => clearTimeout(minuterie);
+}
