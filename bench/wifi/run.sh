@@ -28,8 +28,9 @@ port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])'
 
 script=$(grep -o '/assets/index-[^"]*\.js' ui/dist/index.html | head -n 1)
 mkdir -p "$work/www/api/wifi" "$work/www/assets" "$work/logs"
-curl -s "http://127.0.0.1:$port/api/wifi/info" >"$work/www/api/wifi/info"
-curl -s "http://127.0.0.1:$port$script" >"$work/www$script"
+fetch() { python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' "$1"; }
+fetch "http://127.0.0.1:$port/api/wifi/info" >"$work/www/api/wifi/info"
+fetch "http://127.0.0.1:$port$script" >"$work/www$script"
 cmp -s "$work/www$script" "ui/dist$script" || { echo "le script servi diffère de ui/dist" >&2; exit 1; }
 
 cat >"$work/nginx.conf" <<CONF

@@ -31,6 +31,8 @@ inline constexpr int kWifiWriteTimeoutSeconds = 5;
 /// Longest wait, after the answer is sent, for the client to close before the connection is
 /// closed anyway, in milliseconds.
 inline constexpr int kWifiLingeringCloseMs = 1000;
+/// A connection worker with nothing to do for this long ends, in seconds.
+inline constexpr int kWifiWorkerIdleSeconds = 10;
 /// Size of one read from a connection, in bytes.
 inline constexpr std::size_t kWifiReadChunkBytes = 4096;
 /// A header block still unfinished once this many bytes are gathered is dropped, unanswered.

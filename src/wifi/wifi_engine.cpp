@@ -11,6 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -160,6 +163,67 @@ void handle_connection(Socket conn, WifiRuntime runtime, const AssetTable* asset
   close_gracefully(conn);
 }
 
+// --- Connection workers ------------------------------------------------------------------------
+
+/// One accepted connection and what serving it needs.
+struct ConnectionJob {
+  Socket conn;
+  WifiRuntime runtime;
+  const AssetTable* assets;
+};
+
+/// Threads that serve connections, kept for a while after their last one so that a busy server
+/// does not pay for a new thread per request. A connection never waits for a busy worker: when
+/// no worker is idle, a new one is started for it.
+class ConnectionWorkers {
+ public:
+  /// Hands `job` to an idle worker or to a new one; false when no thread could be started.
+  bool submit(ConnectionJob job) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    queue_.push_back(std::move(job));
+    if (queue_.size() <= idle_) {
+      wake_.notify_one();
+      return true;
+    }
+    try {
+      std::thread([this] { work(); }).detach();
+      return true;
+    } catch (const std::system_error&) {
+      queue_.pop_back();  // closes the connection
+      return false;
+    }
+  }
+
+  static ConnectionWorkers& shared() {
+    static auto* workers = new ConnectionWorkers();  // never destroyed: detached workers use it
+    return *workers;
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> guard(mutex_);
+    while (true) {
+      if (queue_.empty()) {
+        ++idle_;
+        const bool woken = wake_.wait_for(guard, std::chrono::seconds(limits::kWifiWorkerIdleSeconds),
+                                          [this] { return !queue_.empty(); });
+        --idle_;
+        if (!woken) return;
+      }
+      ConnectionJob job = std::move(queue_.front());
+      queue_.pop_front();
+      guard.unlock();
+      handle_connection(std::move(job.conn), std::move(job.runtime), job.assets);
+      guard.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<ConnectionJob> queue_;
+  std::size_t idle_ = 0;
+};
+
 // --- The accept loop ---------------------------------------------------------------------------
 
 void accept_loop(Socket listener, WifiRuntime runtime, const AssetTable* assets, std::uint64_t generation) {
@@ -181,10 +245,8 @@ void accept_loop(Socket listener, WifiRuntime runtime, const AssetTable* assets,
         if (errno != EAGAIN && errno != EWOULDBLOCK) pause_ms(limits::kWifiAcceptErrorPauseMs);
         break;
       }
-      try {
-        std::thread(handle_connection, std::move(conn), runtime, assets).detach();
-      } catch (const std::system_error&) {
-        // No thread to be had: the connection is closed by its guard; the next may fare better.
+      if (!ConnectionWorkers::shared().submit({std::move(conn), runtime, assets})) {
+        // No thread to be had: the connection was closed; the next may fare better.
         pause_ms(limits::kWifiAcceptErrorPauseMs);
       }
     }

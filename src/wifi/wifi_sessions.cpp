@@ -78,9 +78,10 @@ std::string open_session(WifiServerState& state, const Json& account, std::strin
 
 SessionCheck check_session(WifiServerState& state, std::string_view token) {
   if (token.empty()) return std::string("Jeton de session manquant.");
+  const std::string digest = wifi::sha256_hex(token);
   WifiSession* found = nullptr;
   for (WifiSession& s : state.sessions) {
-    if (s.matches_token(token)) {
+    if (wifi::equal_constant_time(digest, s.token_digest)) {
       found = &s;
       break;
     }
@@ -116,8 +117,10 @@ SessionCheck check_session(WifiServerState& state, std::string_view token) {
 
 void revoke_sessions(WifiServerState& state, std::string_view token, bool also_by_handle) {
   if (!token.empty()) {
+    const std::string digest = wifi::sha256_hex(token);
     for (WifiSession& s : state.sessions)
-      if (s.matches_token(token) || (also_by_handle && wifi::equal_constant_time(token, s.token_digest)))
+      if (wifi::equal_constant_time(digest, s.token_digest) ||
+          (also_by_handle && wifi::equal_constant_time(token, s.token_digest)))
         s.revoquee = true;
   }
   save_state_file(state);

@@ -91,6 +91,29 @@ TEST_F(Engine, OptionsAnswers204AndOtherMethods405) {
   EXPECT_EQ(send("DELETE / HTTP/1.1\r\n\r\n"), not_allowed);
 }
 
+TEST_F(Engine, ASlowClientDoesNotHoldUpTheOthers) {
+  // Several connections that never finish their headers, each holding a worker.
+  std::vector<int> slow;
+  for (int i = 0; i < 4; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(server.port());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
+    slow.push_back(fd);
+  }
+  EXPECT_EQ(send("OPTIONS / HTTP/1.1\r\n\r\n"), wire(204, "No Content", "text/plain", ""));
+  // Served while the slow ones were still open: none of them has been timed out and closed yet.
+  for (const int fd : slow) {
+    char byte = 0;
+    EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    ::close(fd);
+  }
+}
+
 TEST_F(Engine, AFailingHandlerAnswers500AndLeavesTheLockUsable) {
   {
     std::lock_guard<std::mutex> guard(*server.runtime().lock);
