@@ -14,6 +14,7 @@ import { DialogueProtection } from './DialogueProtection';
 import { EcranProvisoire } from './EcranProvisoire';
 import { Icone } from './Icone';
 import { Journal } from './Journal';
+import type { ProprietesEcranModule } from './ecranModule';
 import type { EtatNavigation } from './navigation';
 import { Parametres } from './Parametres';
 import type { ProfilStructure } from './profil';
@@ -32,6 +33,8 @@ export interface ProprietesCoquille {
   profil: ProfilStructure;
   compteurs: Compteurs;
   nav: EtatNavigation;
+  /** Changes at every arrival on a screen. */
+  visite: number;
   /** Changes the navigation state from its latest value. */
   modifierNav: (f: (n: EtatNavigation) => EtatNavigation) => void;
   fenetre: EtatFenetre;
@@ -48,7 +51,11 @@ export interface ProprietesCoquille {
   quitterSansEnregistrer: () => void;
   verrouiller: () => void;
   rafraichirCompteurs: () => Promise<void>;
-  enregistrerRetourModule: (g: (() => boolean) | null) => void;
+  /** The module screen's notifications, stable across renders. */
+  module: Pick<
+    ProprietesEcranModule,
+    'surSale' | 'surSousVue' | 'surDemarrerFormation' | 'surDonneesModifiees' | 'enregistrerRetour'
+  >;
   surcouches: Set<() => boolean>;
 }
 
@@ -402,18 +409,14 @@ export function Coquille(p: ProprietesCoquille) {
               devise={p.profil.devise}
               profil={p.profil}
               formation={p.formation}
-              surSale={(sale) => modifierNav((n) => ({ ...n, sale }))}
-              surSousVue={(sousVue) => modifierNav((n) => ({ ...n, sousVue }))}
-              surDemarrerFormation={() => p.setFormation(true)}
-              surDonneesModifiees={() => void p.rafraichirCompteurs()}
-              enregistrerRetour={p.enregistrerRetourModule}
+              {...p.module}
             />
           )}
           {nav.ecran === 'aide' && (
             <Aide ouvrirModule={p.ouvrirModule} ouvrirFormation={() => p.ouvrirEcran('formation')} />
           )}
           {nav.ecran === 'apropos' && <APropos />}
-          {nav.ecran === 'journal' && <Journal db={p.db} />}
+          {nav.ecran === 'journal' && <Journal key={p.visite} db={p.db} />}
           {nav.ecran === 'parametres' && (
             <Parametres
               affichage={p.affichage}

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { useEffect } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CLE_BROUILLON_ASSISTANT } from '../identity/assistant';
 import { CLE_SESSION } from '../identity/session';
@@ -203,6 +204,19 @@ describe('automatic lock', () => {
     expect(session.getItem(CLE_SESSION)).toBeNull();
   });
 
+  it('an assistant left open 15 minutes locks at the first check after the owner is created', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    const u = userEvent.setup();
+    const { horloge } = rendreRacine(db);
+    await screen.findByText("Initialisation de l'appareil maître");
+    horloge.t += 15 * MIN;
+    await u.type(champPin(), '123456');
+    await u.click(screen.getByRole('button', { name: 'Créer le compte et démarrer' }));
+    await accueil();
+    act(() => void vi.advanceTimersByTime(15_000));
+    expect(await screen.findByText("Verrouillage automatique après 15 minutes d'inactivité.")).toBeTruthy();
+  });
+
   it('a window hidden 14 minutes does not lock; hidden 15 minutes locks', async () => {
     const { horloge } = await ouvrirConnecte();
     visibilite('hidden');
@@ -301,6 +315,30 @@ describe('navigation', () => {
     await u.click(screen.getByRole('button', { name: 'Paramètres' }));
     await u.click(screen.getByRole('button', { name: 'Quitter sans enregistrer' }));
     expect(screen.getByRole('heading', { name: 'Paramètres' })).toBeTruthy();
+  });
+
+  it('a module screen reporting from its effects does not make the shell render in a loop', async () => {
+    await ajouterCompte(db, { id: 'a1', identifiant: 'patron', pin: '246810' });
+    let rendus = 0;
+    function EcranEffets({ surSale, surSousVue, enregistrerRetour }: ProprietesEcranModule) {
+      rendus++;
+      // Past 50 renders the stub stops reporting, so a loop ends in a failed assertion, not a hang.
+      useEffect(() => void (rendus < 50 && surSousVue('liste')), [surSousVue]);
+      useEffect(() => void (rendus < 50 && surSale(false)), [surSale]);
+      useEffect(() => {
+        enregistrerRetour(() => false);
+        return () => enregistrerRetour(null);
+      }, [enregistrerRetour]);
+      return <p>Écran stable</p>;
+    }
+    const u = userEvent.setup();
+    rendreRacine(db, { session: stockageMemoire({ [CLE_SESSION]: 'a1' }), EcranModule: EcranEffets });
+    await accueil();
+    const barre = screen.getByRole('navigation', { name: 'Navigation principale' });
+    await u.click(within(barre).getAllByRole('button')[1]);
+    await screen.findByText('Écran stable');
+    await u.click(screen.getByRole('button', { name: 'Changer de thème' }));
+    expect(rendus).toBeLessThan(6);
   });
 });
 

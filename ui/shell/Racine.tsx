@@ -68,15 +68,22 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
   const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
   const [formation, setFormation] = useState(false);
+  // Counts arrivals on screens, so that a screen opened again loads afresh.
+  const [visite, setVisite] = useState(0);
   const fenetre = useFenetre();
   const [surveillance] = useState(() => new SurveillanceInactivite(SEUIL_PRINCIPAL_MS, maintenant()));
 
   // The latest navigation state, so that several navigations in one event see each other.
   const navRef = useRef(nav);
   const setNav = useCallback((suivant: EtatNavigation) => {
+    if (suivant === navRef.current) return;
     navRef.current = suivant;
     setNavEtat(suivant);
   }, []);
+  const modifierNav = useCallback(
+    (f: (n: EtatNavigation) => EtatNavigation) => setNav(f(navRef.current)),
+    [setNav],
+  );
   const retourModuleRef = useRef<(() => boolean) | null>(null);
   const surcouchesRef = useRef(new Set<() => boolean>());
 
@@ -118,6 +125,11 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       annule = true;
     };
   }, [db, session, connecter]);
+
+  // Lets measurements find when the first real screen (set-up, unlock or home) became usable.
+  useEffect(() => {
+    if (phase.etat === 'pret') performance.mark?.('tekvor-ecran-pret');
+  }, [phase.etat]);
 
   // Theme: applied to the document and remembered for the device and the signed-in account.
   useEffect(() => {
@@ -172,6 +184,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     (r: ResultatNavigation) => {
       setNav(r.etat);
       if (!r.arrivee) return;
+      setVisite((v) => v + 1);
       remonterEnHaut();
       if (r.arrivee === 'accueil') void rafraichirCompteurs();
     },
@@ -197,6 +210,22 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     setNav(r.etat);
     if (r.arrivee === 'accueil') void rafraichirCompteurs();
   }, [setNav, rafraichirCompteurs]);
+
+  // What the module screen reports. These keep their identity across renders: the module screen
+  // reports from effects that depend on them, and a new function each time would loop.
+  const surSale = useCallback(
+    (sale: boolean) => modifierNav((n) => (n.sale === sale ? n : { ...n, sale })),
+    [modifierNav],
+  );
+  const surSousVue = useCallback(
+    (sousVue: string) => modifierNav((n) => (n.sousVue === sousVue ? n : { ...n, sousVue })),
+    [modifierNav],
+  );
+  const surDemarrerFormation = useCallback(() => setFormation(true), []);
+  const surDonneesModifiees = useCallback(() => void rafraichirCompteurs(), [rafraichirCompteurs]);
+  const enregistrerRetourModule = useCallback((g: (() => boolean) | null) => {
+    retourModuleRef.current = g;
+  }, []);
 
   const arriverAccueil = useCallback(() => {
     setNav(NAVIGATION_INITIALE);
@@ -268,7 +297,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       profil={profil}
       compteurs={compteurs}
       nav={nav}
-      modifierNav={(f) => setNav(f(navRef.current))}
+      visite={visite}
+      modifierNav={modifierNav}
       fenetre={fenetre}
       theme={theme}
       basculerTheme={() => setTheme(basculerTheme)}
@@ -283,8 +313,12 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       quitterSansEnregistrer={() => naviguer(quitterSansEnregistrer(navRef.current, ctxNav))}
       verrouiller={() => verrouiller(RAISON_MANUELLE)}
       rafraichirCompteurs={rafraichirCompteurs}
-      enregistrerRetourModule={(g) => {
-        retourModuleRef.current = g;
+      module={{
+        surSale,
+        surSousVue,
+        surDemarrerFormation,
+        surDonneesModifiees,
+        enregistrerRetour: enregistrerRetourModule,
       }}
       surcouches={surcouchesRef.current}
     />

@@ -5,6 +5,7 @@ import type { Compte } from '../identity/comptes';
 import { deriverHashSecret } from '../identity/secrets';
 import { stockageMemoire } from '../identity/stockage';
 import { ouvrirBase, type BaseTekvor } from '../store/db';
+import { EcranModuleProvisoire } from './EcranModuleProvisoire';
 import { Racine } from './Racine';
 import type { Services } from './services';
 
@@ -49,6 +50,8 @@ export function rendreRacine(db: BaseTekvor, options: Partial<Services> = {}) {
     db: () => db,
     deriver: deriverRapide,
     maintenant: () => horloge.t,
+    // The shell's own behaviour is tested here; the module screen has its own tests.
+    EcranModule: EcranModuleProvisoire,
     ...options,
     local,
     session,
