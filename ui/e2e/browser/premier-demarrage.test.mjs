@@ -79,10 +79,32 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
     });
   }
 
+  // Opens a screen the way a user of that layout would: the drawer on phones and tablets, the
+  // side bar or the header on desktops.
+  async function ouvrir(page, forme, { tiroir, laterale, titre }) {
+    if (forme === 'bureau') {
+      if (laterale)
+        await page
+          .getByRole('navigation', { name: 'Navigation principale' })
+          .getByRole('button', { name: laterale })
+          .click();
+      else await page.getByRole('button', { name: tiroir, exact: true }).click();
+    } else {
+      await page.getByRole('button', { name: 'Menu principal' }).click();
+      await page
+        .getByRole('navigation', { name: 'Menu principal' })
+        .getByRole('button', { name: tiroir, exact: true })
+        .click();
+    }
+    await page.getByRole('heading', { name: titre }).waitFor();
+  }
+
   it('every layout and theme draws its screens (screenshots)', async () => {
     for (const [forme, taille] of Object.entries(TAILLES)) {
       const contexte = await navigateur.newContext({ viewport: taille, hasTouch: forme === 'telephone' });
       const page = await contexte.newPage();
+      const erreurs = [];
+      page.on('pageerror', (e) => erreurs.push(e.message));
       await page.goto(serveur.url);
       await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(PIN);
       await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
@@ -90,77 +112,58 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
       await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
       await page.getByTestId('total-enregistrements').getByText('15').waitFor();
       for (const theme of ['clair', 'sombre']) {
-        const actuel = await page.evaluate(() => document.documentElement.dataset.theme);
-        if (actuel !== theme) {
+        if (theme === 'sombre') {
           if (forme === 'telephone') {
             await page.getByRole('button', { name: 'Menu principal' }).click();
             await page
               .getByRole('navigation', { name: 'Menu principal' })
-              .getByRole('button', { name: /^Mode / })
+              .getByRole('button', { name: 'Mode sombre' })
               .click();
           } else await page.getByRole('button', { name: 'Changer de thème' }).click();
         }
         assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), theme);
-        await capture(page, `ecrans-${forme}-${theme}-accueil.png`);
-        await page
-          .getByRole('button', { name: 'Menu principal' })
-          .or(page.getByRole('button', { name: 'Masquer menu' }))
-          .click();
-        await capture(page, `ecrans-${forme}-${theme}-menu.png`);
-        await page
-          .getByRole('button', { name: 'Menu principal' })
-          .or(page.getByRole('button', { name: 'Afficher menu' }))
-          .click();
-        for (const [ecran, titre] of [
-          ['Aide', /^Aide interactive hors ligne/],
-          ['Journal', /^Journal d'audit chaîné/],
-          ['Paramètres', /^Paramètres$/],
-        ]) {
-          await page
-            .getByRole('button', { name: 'Menu principal' })
-            .or(page.getByRole('button', { name: /^(Masquer|Afficher) menu$/ }))
-            .first()
-            .click();
-          const menu = page.getByRole('navigation', { name: 'Menu principal' });
-          if (await menu.isVisible()) {
-            await menu
-              .getByRole('button', {
-                name: ecran === 'Journal' ? 'Journal SHA-256' : ecran === 'Aide' ? 'Aide interactive' : ecran,
-              })
-              .click();
-          } else {
-            await page.getByRole('button', { name: /^(Masquer|Afficher) menu$/ }).click();
-            if (ecran === 'Journal')
-              await page
-                .getByRole('navigation', { name: 'Navigation principale' })
-                .getByRole('button', { name: 'Audit' })
-                .click();
-            else if (ecran === 'Aide')
-              await page
-                .getByRole('navigation', { name: 'Navigation principale' })
-                .getByRole('button', { name: 'Aide' })
-                .click();
-            else await page.getByRole('button', { name: 'Paramètres' }).click();
-          }
-          await page.getByRole('heading', { name: titre }).waitFor();
-          if (ecran === 'Aide') await page.getByRole('tab', { name: /Tickets/ }).click();
-          await capture(
-            page,
-            `ecrans-${forme}-${theme}-${ecran
-              .toLowerCase()
-              .normalize('NFD')
-              .replace(/[^a-z]/g, '')}.png`,
-          );
+        const nom = (ecran) => `ecrans-${forme}-${theme}-${ecran}.png`;
+        await capture(page, nom('accueil'));
+        if (forme !== 'bureau') {
+          await page.getByRole('button', { name: 'Menu principal' }).click();
+          await capture(page, nom('menu'));
+          await page.getByRole('button', { name: 'Menu principal' }).click();
         }
-        await page
-          .getByRole('button', { name: 'Accueil' })
-          .or(page.getByRole('button', { name: 'Menu principal' }))
-          .first()
-          .click();
-        const menu = page.getByRole('navigation', { name: 'Menu principal' });
-        if (await menu.isVisible()) await menu.getByRole('button', { name: 'Tableau de bord' }).click();
-        await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor();
+        await ouvrir(page, forme, {
+          tiroir: 'Aide interactive',
+          laterale: 'Aide',
+          titre: /^Aide interactive hors ligne/,
+        });
+        await page.getByRole('tab', { name: /Tickets/ }).click();
+        await capture(page, nom('aide'));
+        await ouvrir(page, forme, {
+          tiroir: 'Journal SHA-256',
+          laterale: 'Audit',
+          titre: /^Journal d'audit chaîné/,
+        });
+        await page.getByRole('button', { name: "Vérifier l'intégrité SHA-256" }).click();
+        await page.getByText('Chaîne SHA-256 intacte (2 entrées).').waitFor();
+        await capture(page, nom('journal'));
+        await ouvrir(page, forme, { tiroir: 'Paramètres', titre: /^Paramètres$/ });
+        await capture(page, nom('parametres'));
+        await ouvrir(page, forme, { tiroir: 'À propos', laterale: 'À propos', titre: /^À propos — / });
+        await capture(page, nom('apropos'));
+        // The module screen, then home again through the layout's own way back.
+        await ouvrir(page, forme, {
+          tiroir: 'Tableau de bord',
+          laterale: 'Accueil',
+          titre: /^Tableau de bord/,
+        });
+        await page.locator('.acces-rapide button').first().click();
+        await page.locator('.acces-rapide').waitFor({ state: 'detached' });
+        await capture(page, nom('module'));
+        await ouvrir(page, forme, {
+          tiroir: 'Tableau de bord',
+          laterale: 'Accueil',
+          titre: /^Tableau de bord/,
+        });
       }
+      assert.deepEqual(erreurs, []);
       await contexte.close();
     }
   });
