@@ -2,6 +2,7 @@
 // each under its own revision, with no gap and no repeat.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 #include <thread>
 #include <vector>
