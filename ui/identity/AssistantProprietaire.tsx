@@ -50,9 +50,10 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
     }
   }
 
+  // Disabled while the PIN is derived: a second press would create a second owner.
   const boutonCreer = (
-    <button type="submit" className="bouton principal" disabled={enCours}>
-      {enCours ? 'Création sécurisée…' : 'Créer le compte et démarrer'}
+    <button type="submit" className="bouton principal" disabled={enCours} aria-busy={enCours}>
+      Créer le compte et démarrer
     </button>
   );
 

@@ -89,6 +89,22 @@ describe('owner set-up', () => {
     expect((await db.comptes.toArray())[0].identifiant).toBe('Patron');
   });
 
+  it('a second press while the PIN is derived creates no second owner', async () => {
+    let terminer: (v: string) => void = () => {};
+    const deriver = vi.fn(() => new Promise<string>((r) => (terminer = r)));
+    const u = userEvent.setup();
+    rendreRacine(db, { deriver });
+    await u.type(await screen.findByLabelText('Code PIN personnel (6 chiffres) *'), '123456');
+    const bouton = screen.getByRole('button', { name: 'Créer le compte et démarrer' });
+    await u.click(bouton);
+    expect(bouton).toHaveProperty('disabled', true);
+    await u.click(bouton);
+    await act(async () => terminer('a'.repeat(64)));
+    await accueil();
+    expect(deriver).toHaveBeenCalledTimes(1);
+    expect(await db.comptes.count()).toBe(1);
+  });
+
   it('after a reload the assistant comes back on the saved step without the PIN', async () => {
     const u = userEvent.setup();
     const local = stockageMemoire({
