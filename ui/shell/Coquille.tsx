@@ -94,6 +94,7 @@ function Section({ titre, entrees }: { titre: string; entrees: Entree[] }) {
 export function Coquille(p: ProprietesCoquille) {
   const { nav, modifierNav, fenetre, permissions, collaborateur, compte, theme } = p;
   const [barreOuverte, setBarreOuverte] = useState(true);
+  const [resultatJournal, setResultatJournal] = useState('');
   const { disposition, modeTelephone } = fenetre;
   const registre = REGISTRE_ECRANS[nav.ecran];
   const principal = !collaborateur;
@@ -416,7 +417,9 @@ export function Coquille(p: ProprietesCoquille) {
             <Aide ouvrirModule={p.ouvrirModule} ouvrirFormation={() => p.ouvrirEcran('formation')} />
           )}
           {nav.ecran === 'apropos' && <APropos />}
-          {nav.ecran === 'journal' && <Journal key={p.visite} db={p.db} />}
+          {nav.ecran === 'journal' && (
+            <Journal key={p.visite} db={p.db} resultat={resultatJournal} setResultat={setResultatJournal} />
+          )}
           {nav.ecran === 'parametres' && (
             <Parametres
               affichage={p.affichage}

@@ -9,9 +9,15 @@ export const ENTREES_AFFICHEES = 80;
 /** "2026-11-28T09:15:02.123Z" → "2026-11-28 09:15:02". */
 export const horodatageAffiche = (h: string) => h.replace('T', ' ').slice(0, 19);
 
-export function Journal({ db }: { db: BaseTekvor }) {
+interface Proprietes {
+  db: BaseTekvor;
+  /** The last verification's message; kept by the shell so it survives leaving the screen. */
+  resultat: string;
+  setResultat: (message: string) => void;
+}
+
+export function Journal({ db, resultat, setResultat }: Proprietes) {
   const [entrees, setEntrees] = useState<EntreeJournal[]>([]);
-  const [resultat, setResultat] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
 

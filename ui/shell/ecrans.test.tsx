@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { MODULES } from '../modules/definitions';
 import { ajouterEntreeJournal } from '../store/journal';
@@ -75,7 +76,11 @@ describe('journal screen', () => {
         details: 'version=1',
       });
     const u = userEvent.setup();
-    render(<Journal db={db} />);
+    function Ecran() {
+      const [resultat, setResultat] = useState('');
+      return <Journal db={db} resultat={resultat} setResultat={setResultat} />;
+    }
+    render(<Ecran />);
     await screen.findByText('t:81');
     const lignes = screen.getAllByRole('row');
     expect(lignes).toHaveLength(81);
