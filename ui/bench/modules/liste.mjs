@@ -7,7 +7,7 @@
 import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
 
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
-const TAILLES = [5000, 20000];
+const TAILLES = process.argv[2] ? process.argv.slice(2).map(Number) : [5000, 20000];
 const LIGNES_CSV = 5000;
 
 async function premierDemarrage(page, url) {
@@ -96,8 +96,10 @@ function lireTable(page) {
 }
 
 /**
- * Runs an action in the page and returns the time until `fini()` holds and the next frame has
- * been painted (two animation frames after the change).
+ * Runs an action in the page and returns { travail, peint }: the time the action itself took
+ * (for a keystroke or a click, React filters, sorts and commits inside the event) and the time
+ * until `fini()` holds and the next frame has been painted (a task queued from the next
+ * animation frame runs after that frame's paint).
  */
 const mesurerDansLaPage = (page, action, argument) =>
   page.evaluate(
@@ -111,11 +113,11 @@ const mesurerDansLaPage = (page, action, argument) =>
           },
           taper: (texte) => {
             const champ = document.querySelector('input[type="search"]');
-            const avant = document.querySelector('.compteur').textContent;
             const regler = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
             regler.call(champ, champ.value + texte);
+            // A keystroke is a discrete event: the list is filtered and committed before this returns.
             champ.dispatchEvent(new Event('input', { bubbles: true }));
-            return () => document.querySelector('.compteur').textContent !== avant;
+            return () => true;
           },
           trier: (libelle) => {
             const bouton = [...document.querySelectorAll('.entete-tri')].find((b) => b.textContent.startsWith(libelle));
@@ -126,9 +128,10 @@ const mesurerDansLaPage = (page, action, argument) =>
         };
         const debut = performance.now();
         const fini = actions[action](argument);
+        const travail = performance.now() - debut;
         const attendre = () => {
           if (!fini()) return requestAnimationFrame(attendre);
-          requestAnimationFrame(() => requestAnimationFrame(() => ok(performance.now() - debut)));
+          requestAnimationFrame(() => setTimeout(() => ok({ travail, peint: performance.now() - debut }), 0));
         };
         attendre();
       }),
@@ -145,20 +148,36 @@ try {
   for (const n of TAILLES) {
     const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
     const page = await contexte.newPage();
+    page.on('crash', () => console.error(`page crashed (${n} records)`));
+    page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
     await premierDemarrage(page, serveur.url);
     await semer(page, n);
     const lectures = [];
     for (let i = 0; i < 3; i += 1) lectures.push((await lireTable(page)).duree);
-    const ouverture = await mesurerDansLaPage(page, 'ouvrir', NOM_MODULE);
+    console.error(`${n}: seeded, read ${mediane(lectures).toFixed(0)} ms`);
+    const ouverture = (await mesurerDansLaPage(page, 'ouvrir', NOM_MODULE)).peint;
+    console.error(`${n}: opened in ${ouverture.toFixed(0)} ms`);
     // Let the search texts warm up in the background, as they do while the user looks at the list.
     await page.waitForTimeout(1500);
     const frappes = [];
-    for (const lettre of ['p', 'h', 'a']) frappes.push(await mesurerDansLaPage(page, 'taper', lettre));
+    for (const lettre of ['m', 'a', 'v']) frappes.push(await mesurerDansLaPage(page, 'taper', lettre));
     await page.getByRole('searchbox').fill('');
     await page.waitForTimeout(300);
     const tris = [];
     for (const libelle of ['Client / TPE', 'Total facture', 'Date dépôt']) tris.push(await mesurerDansLaPage(page, 'trier', libelle));
-    resultats.push({ n, lecture: mediane(lectures), ouverture, frappe: mediane(frappes), frappes, tri: mediane(tris), tris });
+    const peints = (liste) => liste.map((m) => m.peint);
+    const travaux = (liste) => liste.map((m) => m.travail);
+    resultats.push({
+      n,
+      lecture: mediane(lectures),
+      ouverture,
+      frappe: mediane(peints(frappes)),
+      frappes: peints(frappes),
+      frappeTravail: mediane(travaux(frappes)),
+      tri: mediane(peints(tris)),
+      tris: peints(tris),
+      triTravail: mediane(travaux(tris)),
+    });
 
     if (n === TAILLES[0]) {
       // Export the 5,000 displayed rows, then import them back (one save per row, journal included).
@@ -188,6 +207,7 @@ for (const r of resultats) {
   }
   console.log(
     `${r.n} records: table read ${ms(r.lecture)}; module open to painted list ${ms(r.ouverture)} (${(r.ouverture / r.lecture).toFixed(2)}× read); ` +
-      `keystroke to painted list ${ms(r.frappe)} [${r.frappes.map(ms).join(', ')}]; sort click ${ms(r.tri)} [${r.tris.map(ms).join(', ')}]`,
+      `keystroke to painted list ${ms(r.frappe)} [${r.frappes.map(ms).join(', ')}] (filter and commit ${ms(r.frappeTravail)}); ` +
+      `sort click to painted list ${ms(r.tri)} [${r.tris.map(ms).join(', ')}] (sort and commit ${ms(r.triTravail)})`,
   );
 }

@@ -1,7 +1,7 @@
 // The generic module screen: one component for the five modules, driven by the definition. It
 // holds the list state (search, filter, sort, selection), the record view and the form, and
 // reads and writes records through the record operations.
-import { useCallback, useEffect, useMemo, useRef, useState, type ChangeEvent } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type ChangeEvent } from 'react';
 import { useFenetre } from '../../shell/useFenetre';
 import type { ProprietesEcranModule } from '../../shell/ecranModule';
 import { base, tableParNom, type BaseTekvor, type Ligne } from '../../store/db';
@@ -18,7 +18,7 @@ import { valeursEdition, valeursNouvelles } from '../formulaire/valeursInitiales
 import { Dialogue, messageIndisponible } from './elements';
 import { Fiche } from './Fiche';
 import { texteCompteur, valeursIndicateurs } from './indicateurs';
-import { basculerTri, filtrerEnregistrements, FILTRE_TOUS, identifiantAffiche, trierEnregistrements, trierParModification, type Enregistrement, type SensTri } from './liste';
+import { basculerTri, creerFiltreListe, FILTRE_TOUS, identifiantAffiche, trierEnregistrements, trierParModification, type Enregistrement, type SensTri } from './liste';
 import { ListeBureau } from './ListeBureau';
 import { ListeTelephone } from './ListeTelephone';
 import { lireVue, memoriserVue } from './memoireVues';
@@ -134,8 +134,11 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   useEffect(() => prechaufferRecherche(enregistrements), [enregistrements]);
 
   const tries = useMemo(() => trierEnregistrements(def, enregistrements, tri.triColonne, tri.triSens), [def, enregistrements, tri]);
-  const affiches = useMemo(() => filtrerEnregistrements(def, tries, recherche, filtreStatut), [def, tries, recherche, filtreStatut]);
-  const indicateurs = useMemo(() => valeursIndicateurs(def, affiches, devise), [def, affiches, devise]);
+  const filtre = useMemo(() => creerFiltreListe(def, tries), [def, tries]);
+  const affiches = useMemo(() => filtre(recherche, filtreStatut), [filtre, recherche, filtreStatut]);
+  // The figures follow the list a moment later, so a keystroke paints the list first.
+  const affichesDifferes = useDeferredValue(affiches);
+  const indicateurs = useMemo(() => valeursIndicateurs(def, affichesDifferes, devise), [def, affichesDifferes, devise]);
 
   const vueCourante = () => ({ recherche, filtreStatut, triColonne: tri.triColonne, triSens: tri.triSens });
   useEffect(() => {

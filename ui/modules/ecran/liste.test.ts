@@ -4,6 +4,7 @@ import { MODULES, trouverModule } from '../definitions';
 import { entreeIndicateurs, texteCompteur, valeursIndicateurs } from './indicateurs';
 import {
   basculerTri,
+  creerFiltreListe,
   couleurStatut,
   estChampMontantListe,
   FILTRE_TOUS,
@@ -213,5 +214,27 @@ describe('phone list', () => {
     const colonnes = colonnesTelephone(m1);
     const liste = [{ montant_total: '1500.255' }, { montant_total: 'abc' }, { montant_total: 1000 }];
     expect(ligneTotalTelephone(colonnes, liste, 'FCFA')).toEqual(['Total (3)', '', '2 500 FCFA']);
+  });
+});
+
+describe('search as the user types', () => {
+  const liste = [
+    { id: 'a', nom_client: 'Mavoungou', statut: 'Diagnostic en cours' },
+    { id: 'b', nom_client: 'Mampassi', statut: 'Restitué & Soldé (Garanti)' },
+    { id: 'c', nom_client: 'Moungali', statut: 'Diagnostic en cours' },
+  ];
+
+  it('narrows, widens and combines with the status filter like a fresh search', () => {
+    const filtrer = creerFiltreListe(m1, liste);
+    const ids = (recherche: string, statut = FILTRE_TOUS) => filtrer(recherche, statut).map((e) => e.id);
+    expect(ids('m')).toEqual(['a', 'b', 'c']);
+    expect(ids('ma')).toEqual(['a', 'b']);
+    expect(ids('mav')).toEqual(['a']);
+    expect(ids('ma')).toEqual(['a', 'b']);
+    expect(ids('ma', 'Diagnostic en cours')).toEqual(['a']);
+    expect(ids('mam', 'Diagnostic en cours')).toEqual([]);
+    expect(ids('mam')).toEqual(['b']);
+    expect(ids('')).toEqual(['a', 'b', 'c']);
+    expect(ids('MOUN')).toEqual(['c']);
   });
 });

@@ -1,7 +1,7 @@
 // The displayed list of the module screen: status filter, search, stable sort, and the facts the
 // list cells need (amount-like fields, status colours, the name of a record).
 import { champStatut, lireNombre, type DefinitionChamp, type DefinitionModule } from '../definition';
-import { correspondRecherche, normaliserRecherche } from './recherche';
+import { correspondRecherche, normaliserRecherche, texteRecherche } from './recherche';
 
 export type Enregistrement = Readonly<Record<string, unknown>>;
 export type SensTri = 'asc' | 'desc';
@@ -138,6 +138,37 @@ export function filtrerEnregistrements<T extends Enregistrement>(
   return enregistrements.filter(
     (e) => (!filtrer || texteNonVide(e[cleStatut]) === filtreStatut) && correspondRecherche(e, texte),
   );
+}
+
+/**
+ * A search over one sorted list: the normalised texts are looked up once per list, and a search
+ * that extends the previous one (one more character typed) only scans the previous matches.
+ */
+export function creerFiltreListe<T extends Enregistrement>(def: DefinitionModule, enregistrements: readonly T[]) {
+  const cleStatut = champStatut(def).cle;
+  // Looked up on the first search only: opening a module or sorting does not pay for it.
+  let textes: string[] | null = null;
+  let precedent: { recherche: string; filtreStatut: string; positions: number[] } | null = null;
+  return (recherche: string, filtreStatut: string): T[] => {
+    const texte = normaliserRecherche(recherche);
+    const filtrer = filtreStatut !== FILTRE_TOUS;
+    if (!filtrer && texte === '') {
+      precedent = null;
+      return enregistrements as T[];
+    }
+    const depart =
+      precedent && precedent.filtreStatut === filtreStatut && texte.startsWith(precedent.recherche) ? precedent.positions : null;
+    textes ??= enregistrements.map(texteRecherche);
+    const normalises = textes;
+    const positions: number[] = [];
+    const garder = (i: number) => {
+      if ((!filtrer || texteNonVide(enregistrements[i][cleStatut]) === filtreStatut) && normalises[i].includes(texte)) positions.push(i);
+    };
+    if (depart) for (const i of depart) garder(i);
+    else for (let i = 0; i < enregistrements.length; i += 1) garder(i);
+    precedent = { recherche: texte, filtreStatut, positions };
+    return positions.map((i) => enregistrements[i]);
+  };
 }
 
 /** The displayed list: filtered and searched, then sorted. */
