@@ -1,4 +1,4 @@
-/* global document, indexedDB, performance, requestAnimationFrame, HTMLInputElement, window */
+/* global document, indexedDB, requestAnimationFrame, HTMLInputElement */
 // Benchmark (not a test): the module screen with many records, in headless Chromium on the built
 // interface (ui/dist). For 5,000 and 20,000 tickets: reading the table from IndexedDB, opening the
 // module until its list is painted, one search keystroke until the list is painted again, one
@@ -24,9 +24,27 @@ function semer(page, n) {
   return page.evaluate(
     (n) =>
       new Promise((ok, ko) => {
-        const clients = ['Cabinet Mavoungou', 'Pharmacie du Plateau', 'École Saint-Joseph', 'Cybercafé Moungali', 'Hôtel Olympic', 'Boulangerie Poto-Poto'];
-        const natures = ['Dépannage PC portable / fixe', 'Installation Windows, Office & Antivirus', 'Configuration Wi-Fi, LAN & Imprimante', 'Upgrade SSD / RAM & Sauvegarde', 'Vente PC, Accessoires & Matériel'];
-        const statuts = ['Diagnostic en cours', 'En atelier / Attente pièce', 'Prêt à récupérer / Solde dû', 'Restitué & Soldé (Garanti)'];
+        const clients = [
+          'Cabinet Mavoungou',
+          'Pharmacie du Plateau',
+          'École Saint-Joseph',
+          'Cybercafé Moungali',
+          'Hôtel Olympic',
+          'Boulangerie Poto-Poto',
+        ];
+        const natures = [
+          'Dépannage PC portable / fixe',
+          'Installation Windows, Office & Antivirus',
+          'Configuration Wi-Fi, LAN & Imprimante',
+          'Upgrade SSD / RAM & Sauvegarde',
+          'Vente PC, Accessoires & Matériel',
+        ];
+        const statuts = [
+          'Diagnostic en cours',
+          'En atelier / Attente pièce',
+          'Prêt à récupérer / Solde dû',
+          'Restitué & Soldé (Garanti)',
+        ];
         const r = indexedDB.open('tekvor_com_tekvor_atelix');
         r.onerror = () => ko(r.error);
         r.onsuccess = () => {
@@ -109,7 +127,9 @@ const mesurerDansLaPage = (page, action, argument) =>
           ouvrir: (nom) => {
             const bouton = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === nom);
             bouton.click();
-            return () => /\d+ éléments/.test(document.querySelector('.compteur')?.textContent ?? '') && document.querySelector('.liste-bureau tbody tr:not(.espaceur)');
+            return () =>
+              /\d+ éléments/.test(document.querySelector('.compteur')?.textContent ?? '') &&
+              document.querySelector('.liste-bureau tbody tr:not(.espaceur)');
           },
           taper: (texte) => {
             const champ = document.querySelector('input[type="search"]');
@@ -120,10 +140,15 @@ const mesurerDansLaPage = (page, action, argument) =>
             return () => true;
           },
           trier: (libelle) => {
-            const bouton = [...document.querySelectorAll('.entete-tri')].find((b) => b.textContent.startsWith(libelle));
+            const bouton = [...document.querySelectorAll('.entete-tri')].find((b) =>
+              b.textContent.startsWith(libelle),
+            );
             const avant = bouton.textContent;
             bouton.click();
-            return () => [...document.querySelectorAll('.entete-tri')].some((b) => b.textContent.startsWith(libelle) && b.textContent !== avant);
+            return () =>
+              [...document.querySelectorAll('.entete-tri')].some(
+                (b) => b.textContent.startsWith(libelle) && b.textContent !== avant,
+              );
           },
         };
         const debut = performance.now();
@@ -146,7 +171,10 @@ const navigateur = await lancerChromium();
 const resultats = [];
 try {
   for (const n of TAILLES) {
-    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+    const contexte = await navigateur.newContext({
+      viewport: { width: 1280, height: 800 },
+      acceptDownloads: true,
+    });
     const page = await contexte.newPage();
     page.on('crash', () => console.error(`page crashed (${n} records)`));
     page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
@@ -164,7 +192,8 @@ try {
     await page.getByRole('searchbox').fill('');
     await page.waitForTimeout(300);
     const tris = [];
-    for (const libelle of ['Client / TPE', 'Total facture', 'Date dépôt']) tris.push(await mesurerDansLaPage(page, 'trier', libelle));
+    for (const libelle of ['Client / TPE', 'Total facture', 'Date dépôt'])
+      tris.push(await mesurerDansLaPage(page, 'trier', libelle));
     const peints = (liste) => liste.map((m) => m.peint);
     const travaux = (liste) => liste.map((m) => m.travail);
     resultats.push({
@@ -184,12 +213,16 @@ try {
       const telechargement = page.waitForEvent('download');
       const debutExport = Date.now();
       await page.getByRole('button', { name: 'CSV', exact: true }).click();
-      await page.getByText(`${LIGNES_CSV} ligne(s) CSV exportée(s).`, { exact: false }).waitFor({ timeout: 60_000 });
+      await page
+        .getByText(`${LIGNES_CSV} ligne(s) CSV exportée(s).`, { exact: false })
+        .waitFor({ timeout: 60_000 });
       const exportMs = Date.now() - debutExport;
       const chemin = await (await telechargement).path();
       const debutImport = Date.now();
       await page.getByTestId('fichier-csv').setInputFiles(chemin);
-      await page.getByText(`${LIGNES_CSV} ligne(s) importée(s) depuis le fichier CSV.`).waitFor({ timeout: 600_000 });
+      await page
+        .getByText(`${LIGNES_CSV} ligne(s) importée(s) depuis le fichier CSV.`)
+        .waitFor({ timeout: 600_000 });
       const importMs = Date.now() - debutImport;
       resultats.push({ csv: true, exportMs, importMs });
     }
@@ -202,7 +235,9 @@ try {
 
 for (const r of resultats) {
   if (r.csv) {
-    console.log(`CSV ${LIGNES_CSV} rows: export ${r.exportMs} ms, import ${r.importMs} ms (${(r.importMs / LIGNES_CSV).toFixed(2)} ms/row)`);
+    console.log(
+      `CSV ${LIGNES_CSV} rows: export ${r.exportMs} ms, import ${r.importMs} ms (${(r.importMs / LIGNES_CSV).toFixed(2)} ms/row)`,
+    );
     continue;
   }
   console.log(

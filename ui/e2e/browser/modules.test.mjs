@@ -18,12 +18,17 @@ async function premierDemarrage(page, url) {
 }
 
 async function ouvrirModule1(page, telephone) {
-  await page.getByRole('button', { name: telephone ? NOM_COURT : NOM_MODULE, exact: true }).first().click();
+  await page
+    .getByRole('button', { name: telephone ? NOM_COURT : NOM_MODULE, exact: true })
+    .first()
+    .click();
   await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();
 }
 
 const lignes = (page, telephone) =>
-  telephone ? page.locator('.liste-telephone [role="row"].ligne-telephone:not(.entete-liste):not(.total)') : page.locator('.liste-bureau tbody tr:not(.espaceur)');
+  telephone
+    ? page.locator('.liste-telephone [role="row"].ligne-telephone:not(.entete-liste):not(.total)')
+    : page.locator('.liste-bureau tbody tr:not(.espaceur)');
 
 describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
   let serveur;
@@ -92,7 +97,9 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
       await capture(page, `modules-${forme}-fiche.png`);
       await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
       const dialogue = page.getByRole('dialog', { name: 'Confirmer la suppression' });
-      await dialogue.getByText('Voulez-vous supprimer définitivement cette fiche (Ticket IT) ?', { exact: false }).waitFor();
+      await dialogue
+        .getByText('Voulez-vous supprimer définitivement cette fiche (Ticket IT) ?', { exact: false })
+        .waitFor();
       await dialogue.getByRole('button', { name: 'Confirmer la suppression' }).click();
       await page.getByText('1 élément(s) supprimé(s) définitivement.').waitFor();
       await page.getByText(`Aucun élément enregistré dans ${NOM_MODULE}.`).waitFor();
@@ -111,7 +118,9 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
       '\uFEFFN° ticket / bon;Client / TPE;Postes / Qté;Prix unitaire;Montant reçu;N° série, panne constatée, pièces posées & garantie\r\n' +
       'ATLX-IMP-1;Cybercafé Moungali;2;"15 000";10000;"Écran; clavier ""AZERTY"""\r\n' +
       ';École Saint-Joseph;1;30000;30000;\r\n';
-    await page.getByTestId('fichier-csv').setInputFiles({ name: 'tickets.csv', mimeType: 'text/csv', buffer: Buffer.from(csv, 'utf8') });
+    await page
+      .getByTestId('fichier-csv')
+      .setInputFiles({ name: 'tickets.csv', mimeType: 'text/csv', buffer: Buffer.from(csv, 'utf8') });
     await page.getByText('2 ligne(s) importée(s) depuis le fichier CSV.').waitFor();
     await page.getByText('2 éléments', { exact: true }).waitFor();
     await page.getByRole('cell', { name: 'Cybercafé Moungali' }).waitFor();

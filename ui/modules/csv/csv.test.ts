@@ -13,16 +13,25 @@ import {
 } from './importer';
 
 const m1 = trouverModule('module1')!;
-const exemples: Record<string, unknown>[] = m1.exemples.map((e, i) => ({ ...appliquerCalculs(m1, e), id: `ex-module1-${i + 1}`, est_exemple: true }));
+const exemples: Record<string, unknown>[] = m1.exemples.map((e, i) => ({
+  ...appliquerCalculs(m1, e),
+  id: `ex-module1-${i + 1}`,
+  est_exemple: true,
+}));
 const le1erDecembre = () => new Date(2026, 11, 1, 10, 0, 0);
 
 /** Imports into a list, as the save path would, accepting every row. */
 async function importer(texte: string) {
   const enregistres: Record<string, unknown>[] = [];
-  const resultat = await importerTexteCsv(m1, texte, async (e) => {
-    enregistres.push(e);
-    return { ok: true };
-  }, le1erDecembre);
+  const resultat = await importerTexteCsv(
+    m1,
+    texte,
+    async (e) => {
+      enregistres.push(e);
+      return { ok: true };
+    },
+    le1erDecembre,
+  );
   return { ...resultat, enregistres };
 }
 
@@ -111,17 +120,23 @@ describe('import', () => {
     for (const [i, e] of enregistres.entries()) {
       expect(e).not.toHaveProperty('id');
       expect(e.est_exemple).toBe(false);
-      for (const champ of m1.champs) expect([champ.cle, e[champ.cle]]).toEqual([champ.cle, avecNotes[i][champ.cle]]);
+      for (const champ of m1.champs)
+        expect([champ.cle, e[champ.cle]]).toEqual([champ.cle, avecNotes[i][champ.cle]]);
     }
   });
 
   it('accepts a comma header of keys and fills generated fields, leaving the others absent', async () => {
-    const { enregistres } = await importer('numero_ticket,nom_client,QUANTITE\n,Pharmacie du Plateau,3\nT-9,Cabinet,x');
+    const { enregistres } = await importer(
+      'numero_ticket,nom_client,QUANTITE\n,Pharmacie du Plateau,3\nT-9,Cabinet,x',
+    );
     expect(enregistres).toHaveLength(2);
     const [premier, second] = enregistres;
     expect(premier.numero_ticket).toMatch(/^INT-2026-\d{4}$/);
     expect([premier.nom_client, premier.quantite, premier.date_depot, premier.date_restitution]).toEqual([
-      'Pharmacie du Plateau', 3, '01/12/2026', '01/12/2026',
+      'Pharmacie du Plateau',
+      3,
+      '01/12/2026',
+      '01/12/2026',
     ]);
     expect(premier).not.toHaveProperty('statut');
     expect([premier.montant_total, premier.reste_a_payer]).toEqual([0, 0]);
@@ -129,15 +144,22 @@ describe('import', () => {
   });
 
   it('recomputes totals from the imported numbers, ignoring a total in the file', async () => {
-    const { enregistres } = await importer('Postes / Qté;Prix unitaire;Montant reçu;Total facture\n3;"10 000";50000;999');
+    const { enregistres } = await importer(
+      'Postes / Qté;Prix unitaire;Montant reçu;Total facture\n3;"10 000";50000;999',
+    );
     expect([enregistres[0].montant_total, enregistres[0].reste_a_payer]).toEqual([30000, 0]);
   });
 
   it('stores values as they are: no form checks', async () => {
-    const { enregistres } = await importer('statut;date_depot;montant_verse;nom_client\nAnnulée;31/02/2026;-500;');
-    expect([enregistres[0].statut, enregistres[0].date_depot, enregistres[0].montant_verse, enregistres[0].nom_client]).toEqual([
-      'Annulée', '31/02/2026', -500, '',
-    ]);
+    const { enregistres } = await importer(
+      'statut;date_depot;montant_verse;nom_client\nAnnulée;31/02/2026;-500;',
+    );
+    expect([
+      enregistres[0].statut,
+      enregistres[0].date_depot,
+      enregistres[0].montant_verse,
+      enregistres[0].nom_client,
+    ]).toEqual(['Annulée', '31/02/2026', -500, '']);
   });
 
   it.each([

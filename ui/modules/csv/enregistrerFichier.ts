@@ -9,7 +9,11 @@ export interface ResultatSauvegarde {
   readonly message: string;
 }
 
-export type EnregistrerFichier = (nomFichier: string, typeMedia: string, contenuBase64: string) => Promise<ResultatSauvegarde>;
+export type EnregistrerFichier = (
+  nomFichier: string,
+  typeMedia: string,
+  contenuBase64: string,
+) => Promise<ResultatSauvegarde>;
 
 /** The folder the host saves into: the product name without accents or other punctuation. */
 export const DOSSIER_APPLICATION = 'TEKVOR Atelix Pro';

@@ -39,7 +39,8 @@ export function texteEnBase64(texte: string): string {
   const octets = new TextEncoder().encode(texte);
   const TRANCHE = 32768;
   let binaire = '';
-  for (let i = 0; i < octets.length; i += TRANCHE) binaire += String.fromCharCode(...octets.subarray(i, i + TRANCHE));
+  for (let i = 0; i < octets.length; i += TRANCHE)
+    binaire += String.fromCharCode(...octets.subarray(i, i + TRANCHE));
   return btoa(binaire);
 }
 

@@ -6,7 +6,8 @@ import { type DefinitionChamp, type DefinitionModule } from '../definition';
 import { valeurGeneree } from '../formulaire/valeursInitiales';
 
 export const MESSAGE_CSV_VIDE = 'Le fichier CSV ne contient aucune donnée à importer.';
-export const MESSAGE_CSV_ILLISIBLE = 'Impossible de lire ce fichier CSV. Vérifiez l\'encodage UTF-8 et les colonnes.';
+export const MESSAGE_CSV_ILLISIBLE =
+  "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
 export const MESSAGE_IMPORT_REFUSE = 'Rôle Lecteur : import CSV refusé.';
 
 export const messageImport = (n: number) => `${n} ligne(s) importée(s) depuis le fichier CSV.`;
@@ -70,11 +71,13 @@ export function enregistrementDeLigne(
   const valeurs: Record<string, unknown> = { est_exemple: false };
   colonnes.forEach((champ, i) => {
     if (!champ || i >= cellules.length) return;
-    valeurs[champ.cle] = champ.type === 'entier' || champ.type === 'montant' ? lireNombreCsv(cellules[i]) : cellules[i];
+    valeurs[champ.cle] =
+      champ.type === 'entier' || champ.type === 'montant' ? lireNombreCsv(cellules[i]) : cellules[i];
   });
   for (const champ of def.champs) {
     if (champ.type === 'calcule' && champ.calcule) valeurs[champ.cle] = champ.calcule(valeurs);
-    else if (champ.auto && (valeurs[champ.cle] === undefined || valeurs[champ.cle] === '')) valeurs[champ.cle] = valeurGeneree(champ.auto, maintenant);
+    else if (champ.auto && (valeurs[champ.cle] === undefined || valeurs[champ.cle] === ''))
+      valeurs[champ.cle] = valeurGeneree(champ.auto, maintenant);
   }
   return valeurs;
 }

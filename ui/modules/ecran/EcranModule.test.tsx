@@ -19,7 +19,12 @@ let stockage: StockageBrouillon & { donnees: Map<string, string> };
 beforeEach(() => {
   db = ouvrirBase(`ecran-module-${++numeroBase}`);
   const donnees = new Map<string, string>();
-  stockage = { donnees, getItem: (k) => donnees.get(k) ?? null, setItem: (k, v) => void donnees.set(k, v), removeItem: (k) => void donnees.delete(k) };
+  stockage = {
+    donnees,
+    getItem: (k) => donnees.get(k) ?? null,
+    setItem: (k, v) => void donnees.set(k, v),
+    removeItem: (k) => void donnees.delete(k),
+  };
   oublierVues();
   window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
 });
@@ -30,9 +35,25 @@ afterEach(async () => {
 });
 
 function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
-  const rappels = { surSale: vi.fn(), surSousVue: vi.fn(), surDonneesModifiees: vi.fn(), surDemarrerFormation: vi.fn(), enregistrerRetour: vi.fn() };
-  const enregistrerFichier = vi.fn(async (nom: string) => ({ ok: true, chemin: nom, message: `Fichier « ${nom} » téléchargé.` }));
-  const services: Partial<ServicesModule> = { db: () => db, stockage, enregistrerFichier, maintenant: () => new Date(2026, 11, 1, 10, 0, 0), ...autres };
+  const rappels = {
+    surSale: vi.fn(),
+    surSousVue: vi.fn(),
+    surDonneesModifiees: vi.fn(),
+    surDemarrerFormation: vi.fn(),
+    enregistrerRetour: vi.fn(),
+  };
+  const enregistrerFichier = vi.fn(async (nom: string) => ({
+    ok: true,
+    chemin: nom,
+    message: `Fichier « ${nom} » téléchargé.`,
+  }));
+  const services: Partial<ServicesModule> = {
+    db: () => db,
+    stockage,
+    enregistrerFichier,
+    maintenant: () => new Date(2026, 11, 1, 10, 0, 0),
+    ...autres,
+  };
   const user = userEvent.setup();
   const vue = render(
     <EcranModule
@@ -63,7 +84,9 @@ async function remplirTicket(user: ReturnType<typeof userEvent.setup>, client: s
 describe('module screen', () => {
   it('creates, edits, searches and deletes a ticket', async () => {
     const { user, rappels } = monter();
-    await screen.findByText('Aucun élément enregistré dans Tickets de dépannage PC, interventions réseau, ventes et règlements.');
+    await screen.findByText(
+      'Aucun élément enregistré dans Tickets de dépannage PC, interventions réseau, ventes et règlements.',
+    );
 
     await user.click(screen.getByRole('button', { name: 'Ajouter Ticket IT' }));
     expect(screen.getByRole('heading', { name: 'Enregistrer — Ticket IT' })).toBeTruthy();
@@ -81,7 +104,12 @@ describe('module screen', () => {
     expect(screen.getByText('1 élément')).toBeTruthy();
     expect(stockage.donnees.size).toBe(0);
     const [stocke] = await tableParNom(db, m1.table).toArray();
-    expect([stocke.nom_client, stocke.montant_total, stocke.reste_a_payer, stocke.est_exemple]).toEqual(['Cabinet Mavoungou', 100000, 40000, false]);
+    expect([stocke.nom_client, stocke.montant_total, stocke.reste_a_payer, stocke.est_exemple]).toEqual([
+      'Cabinet Mavoungou',
+      100000,
+      40000,
+      false,
+    ]);
 
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
     expect(screen.getByRole('heading', { name: 'Modifier — Ticket IT' })).toBeTruthy();
@@ -100,7 +128,9 @@ describe('module screen', () => {
     await user.click(screen.getByRole('checkbox', { name: `Sélectionner ${String(stocke.numero_ticket)}` }));
     await user.click(screen.getByRole('button', { name: 'Supprimer (1)' }));
     const dialogue = screen.getByRole('dialog', { name: 'Confirmer la suppression' });
-    expect(dialogue.textContent).toContain('Voulez-vous supprimer définitivement 1 élément(s) sélectionné(s) ?');
+    expect(dialogue.textContent).toContain(
+      'Voulez-vous supprimer définitivement 1 élément(s) sélectionné(s) ?',
+    );
     await user.click(within(dialogue).getByRole('button', { name: 'Confirmer la suppression' }));
     await screen.findByText('1 élément(s) supprimé(s) définitivement.');
     expect(await tableParNom(db, m1.table).count()).toBe(0);
@@ -116,7 +146,9 @@ describe('module screen', () => {
     await user.paste('-500');
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(screen.getByText('Le champ « Client / TPE » est obligatoire.')).toBeTruthy();
-    expect(screen.getAllByText("La date 31/02/2026 n'existe pas dans le calendrier.").length).toBeGreaterThan(0);
+    expect(screen.getAllByText("La date 31/02/2026 n'existe pas dans le calendrier.").length).toBeGreaterThan(
+      0,
+    );
     expect(screen.getByText('Le champ « Montant reçu » ne peut pas être négatif.')).toBeTruthy();
     expect(await tableParNom(db, m1.table).count()).toBe(0);
     expect((champ(/^Date dépôt/) as HTMLInputElement).value).toBe('31/02/2026');
@@ -193,7 +225,10 @@ describe('module screen', () => {
   it('refuses an import without data rows', async () => {
     const { user } = monter();
     await screen.findByText(/Aucun élément enregistré/);
-    await user.upload(screen.getByTestId('fichier-csv'), new File(['numero_ticket;nom_client\r\n'], 'vide.csv', { type: 'text/csv' }));
+    await user.upload(
+      screen.getByTestId('fichier-csv'),
+      new File(['numero_ticket;nom_client\r\n'], 'vide.csv', { type: 'text/csv' }),
+    );
     await screen.findByText('Le fichier CSV ne contient aucune donnée à importer.');
   });
 });

@@ -10,7 +10,14 @@ import { enregistrerFichier, type EnregistrerFichier } from '../csv/enregistrerF
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
 import { appliquerCalculs, champStatut } from '../definition';
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, stockageLocal, supprimerBrouillon, type StockageBrouillon } from '../formulaire/brouillon';
+import {
+  cleBrouillon,
+  ecrireBrouillon,
+  lireBrouillon,
+  stockageLocal,
+  supprimerBrouillon,
+  type StockageBrouillon,
+} from '../formulaire/brouillon';
 import { cheminLocal, type CheminEnregistrement } from '../formulaire/cheminEnregistrement';
 import { Formulaire } from '../formulaire/Formulaire';
 import { validerValeurs, type MessagesChamps } from '../formulaire/validation';
@@ -18,7 +25,16 @@ import { valeursEdition, valeursNouvelles } from '../formulaire/valeursInitiales
 import { Dialogue, messageIndisponible } from './elements';
 import { Fiche } from './Fiche';
 import { texteCompteur, valeursIndicateurs } from './indicateurs';
-import { basculerTri, creerFiltreListe, FILTRE_TOUS, identifiantAffiche, trierEnregistrements, trierParModification, type Enregistrement, type SensTri } from './liste';
+import {
+  basculerTri,
+  creerFiltreListe,
+  FILTRE_TOUS,
+  identifiantAffiche,
+  trierEnregistrements,
+  trierParModification,
+  type Enregistrement,
+  type SensTri,
+} from './liste';
 import { ListeBureau } from './ListeBureau';
 import { ListeTelephone } from './ListeTelephone';
 import { lireVue, memoriserVue } from './memoireVues';
@@ -77,7 +93,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const services = useMemo(() => ({ ...servicesModuleParDefaut(), ...props.services }), [props.services]);
   const db = services.db();
   const utilisateur = props.compte.identifiant;
-  const chemin = useMemo(() => services.chemin ?? cheminLocal({ db, utilisateur, formation }), [services.chemin, db, utilisateur, formation]);
+  const chemin = useMemo(
+    () => services.chemin ?? cheminLocal({ db, utilisateur, formation }),
+    [services.chemin, db, utilisateur, formation],
+  );
   const fenetre = useFenetre();
   const modeTelephone = fenetre.modeTelephone;
 
@@ -133,12 +152,18 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   // Normalise the search texts in the background once the list is drawn.
   useEffect(() => prechaufferRecherche(enregistrements), [enregistrements]);
 
-  const tries = useMemo(() => trierEnregistrements(def, enregistrements, tri.triColonne, tri.triSens), [def, enregistrements, tri]);
+  const tries = useMemo(
+    () => trierEnregistrements(def, enregistrements, tri.triColonne, tri.triSens),
+    [def, enregistrements, tri],
+  );
   const filtre = useMemo(() => creerFiltreListe(def, tries), [def, tries]);
   const affiches = useMemo(() => filtre(recherche, filtreStatut), [filtre, recherche, filtreStatut]);
   // The figures follow the list a moment later, so a keystroke paints the list first.
   const affichesDifferes = useDeferredValue(affiches);
-  const indicateurs = useMemo(() => valeursIndicateurs(def, affichesDifferes, devise), [def, affichesDifferes, devise]);
+  const indicateurs = useMemo(
+    () => valeursIndicateurs(def, affichesDifferes, devise),
+    [def, affichesDifferes, devise],
+  );
 
   const vueCourante = () => ({ recherche, filtreStatut, triColonne: tri.triColonne, triSens: tri.triSens });
   useEffect(() => {
@@ -169,7 +194,11 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   function ouvrirNouveau() {
     if (!permissions.peutEcrire) return setMessage(MESSAGES.creationRefusee);
     memoriserAvantSousVue();
-    const valeurs = valeursNouvelles(def, lireBrouillon(services.stockage, cleDuBrouillon), services.maintenant());
+    const valeurs = valeursNouvelles(
+      def,
+      lireBrouillon(services.stockage, cleDuBrouillon),
+      services.maintenant(),
+    );
     setFormulaire({ valeurs, idEdition: null, sale: false, messages: {}, dialogue: false });
     setSousVue('formulaire');
     defiler(0);
@@ -203,7 +232,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     });
   }
 
-  const vueFormulaire = useMemo(() => (formulaire ? appliquerCalculs(def, formulaire.valeurs) : {}), [def, formulaire]);
+  const vueFormulaire = useMemo(
+    () => (formulaire ? appliquerCalculs(def, formulaire.valeurs) : {}),
+    [def, formulaire],
+  );
 
   async function enregistrer() {
     if (!formulaire) return;
@@ -218,9 +250,16 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     else delete record.id;
     let resultat;
     try {
-      resultat = await chemin(def.table, record, formulaire.idEdition !== null ? formulaire.versionBase : undefined);
+      resultat = await chemin(
+        def.table,
+        record,
+        formulaire.idEdition !== null ? formulaire.versionBase : undefined,
+      );
     } catch (e) {
-      resultat = { ok: false, message: `${MESSAGES.nonApplique} ${e instanceof Error ? e.message : String(e)}` };
+      resultat = {
+        ok: false,
+        message: `${MESSAGES.nonApplique} ${e instanceof Error ? e.message : String(e)}`,
+      };
     }
     if (!resultat.ok) {
       setMessage(resultat.message || MESSAGES.nonApplique);
@@ -285,7 +324,11 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   async function exporterCsv() {
     setOutilsOuverts(false);
     const contenu = texteEnBase64(texteCsv(def, affiches));
-    const resultat = await services.enregistrerFichier(nomFichierCsv(def, services.maintenant()), TYPE_CSV, contenu);
+    const resultat = await services.enregistrerFichier(
+      nomFichierCsv(def, services.maintenant()),
+      TYPE_CSV,
+      contenu,
+    );
     setMessage(messageExport(affiches.length, resultat));
   }
 
@@ -302,7 +345,12 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     } catch {
       return setMessage(MESSAGE_CSV_ILLISIBLE);
     }
-    const resultat = await importerTexteCsv(def, texte, (ligne) => chemin(def.table, ligne), services.maintenant);
+    const resultat = await importerTexteCsv(
+      def,
+      texte,
+      (ligne) => chemin(def.table, ligne),
+      services.maintenant,
+    );
     await charger();
     props.surDonneesModifiees();
     setMessage(resultat.message);
@@ -363,7 +411,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     });
   }, []);
   const toutSelectionner = () =>
-    setSelection((s) => (s.size === affiches.length ? new Set() : new Set(affiches.map((e) => String(e.id)))));
+    setSelection((s) =>
+      s.size === affiches.length ? new Set() : new Set(affiches.map((e) => String(e.id))),
+    );
   const trierPar = useCallback((cle: string) => setTri((t) => basculerTri(t, cle)), []);
 
   // ------------------------------------------------------------------------------------------
@@ -379,7 +429,12 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const banniere = message && (
     <div className="banniere-module" role="status">
       <span>{message}</span>
-      <button type="button" className="bouton-fermer" aria-label="Fermer le message" onClick={() => setMessage(null)}>
+      <button
+        type="button"
+        className="bouton-fermer"
+        aria-label="Fermer le message"
+        onClick={() => setMessage(null)}
+      >
         ×
       </button>
     </div>
@@ -412,17 +467,32 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           Importer CSV
         </button>
       )}
-      <button type="button" className="bouton" disabled={affiches.length === 0} onClick={() => void exporterCsv()}>
+      <button
+        type="button"
+        className="bouton"
+        disabled={affiches.length === 0}
+        onClick={() => void exporterCsv()}
+      >
         CSV
       </button>
-      <select className="selecteur-orientation" aria-label="Orientation de la liste" defaultValue="paysage" onChange={() => outilIndisponible('Orientation de la liste')}>
+      <select
+        className="selecteur-orientation"
+        aria-label="Orientation de la liste"
+        defaultValue="paysage"
+        onChange={() => outilIndisponible('Orientation de la liste')}
+      >
         <option value="portrait">Portrait</option>
         <option value="paysage">Paysage</option>
       </select>
       <button type="button" className="bouton" onClick={() => outilIndisponible('Alignement')}>
         Alignement
       </button>
-      <button type="button" className="bouton" disabled={affiches.length === 0} onClick={() => outilIndisponible('Aperçu')}>
+      <button
+        type="button"
+        className="bouton"
+        disabled={affiches.length === 0}
+        onClick={() => outilIndisponible('Aperçu')}
+      >
         Aperçu
       </button>
       <button type="button" className="bouton" onClick={() => outilIndisponible('Fiche vierge')}>
@@ -432,7 +502,8 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   );
 
   let contenuListe;
-  if (chargement && enregistrements.length === 0) contenuListe = <p className="etat-vide">Chargement des données locales...</p>;
+  if (chargement && enregistrements.length === 0)
+    contenuListe = <p className="etat-vide">Chargement des données locales...</p>;
   else if (enregistrements.length === 0)
     contenuListe = (
       <div className="etat-vide">
@@ -516,7 +587,11 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               value={recherche}
               onChange={(e) => setRecherche(e.target.value)}
             />
-            <select aria-label="Filtrer par statut" value={filtreStatut} onChange={(e) => setFiltreStatut(e.target.value)}>
+            <select
+              aria-label="Filtrer par statut"
+              value={filtreStatut}
+              onChange={(e) => setFiltreStatut(e.target.value)}
+            >
               <option value={FILTRE_TOUS}>Tous</option>
               {optionsStatut.map((o) => (
                 <option key={o} value={o}>
@@ -525,14 +600,24 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               ))}
             </select>
             {permissions.peutEcrire && (
-              <button type="button" className="bouton principal carre" aria-label={`Ajouter ${def.objetCentral}`} onClick={ouvrirNouveau}>
+              <button
+                type="button"
+                className="bouton principal carre"
+                aria-label={`Ajouter ${def.objetCentral}`}
+                onClick={ouvrirNouveau}
+              >
                 +
               </button>
             )}
           </div>
           {modeTelephone ? (
             <div className="tiroir-outils">
-              <button type="button" className="bouton" aria-expanded={outilsOuverts} onClick={() => setOutilsOuverts((o) => !o)}>
+              <button
+                type="button"
+                className="bouton"
+                aria-expanded={outilsOuverts}
+                onClick={() => setOutilsOuverts((o) => !o)}
+              >
                 {outilsOuverts ? 'Outils ▴' : 'Outils ▾'}
               </button>
               {outilsOuverts && outils}
@@ -540,16 +625,33 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           ) : (
             outils
           )}
-          <input ref={fichierCsv} type="file" accept=".csv,text/csv" hidden data-testid="fichier-csv" onChange={(e) => void importerCsv(e)} />
+          <input
+            ref={fichierCsv}
+            type="file"
+            accept=".csv,text/csv"
+            hidden
+            data-testid="fichier-csv"
+            onChange={(e) => void importerCsv(e)}
+          />
           {selection.size > 0 && (
             <div className="barre-selection" role="region" aria-label="Sélection">
               <span>{selection.size} élément(s) sélectionné(s)</span>
               {permissions.peutSupprimer && (
-                <button type="button" className="bouton danger" onClick={() => demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)}>
+                <button
+                  type="button"
+                  className="bouton danger"
+                  onClick={() =>
+                    demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)
+                  }
+                >
                   Supprimer ({selection.size})
                 </button>
               )}
-              <button type="button" className="bouton" onClick={() => outilIndisponible('Exporter PDF sélection')}>
+              <button
+                type="button"
+                className="bouton"
+                onClick={() => outilIndisponible('Exporter PDF sélection')}
+              >
                 Exporter PDF sélection
               </button>
             </div>
@@ -565,7 +667,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           modeTelephone={modeTelephone}
           peutEcrire={permissions.peutEcrire}
           peutSupprimer={permissions.peutSupprimer}
-          onSupprimer={() => demanderSuppression([String(ficheAffichee.id)], `cette fiche (${def.objetCentral})`)}
+          onSupprimer={() =>
+            demanderSuppression([String(ficheAffichee.id)], `cette fiche (${def.objetCentral})`)
+          }
           onModifier={() => ouvrirEdition(ficheAffichee)}
           onDocument={outilIndisponible}
         />
@@ -589,7 +693,12 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
         />
       )}
       {feuille && (
-        <Dialogue nom={`Actions — ${identifiantAffiche(def, feuille)}`} onFermer={() => setFeuille(null)} className="feuille-actions" fermerSurFond>
+        <Dialogue
+          nom={`Actions — ${identifiantAffiche(def, feuille)}`}
+          onFermer={() => setFeuille(null)}
+          className="feuille-actions"
+          fermerSurFond
+        >
           <div className="feuille-barre">
             <button type="button" className="bouton" onClick={() => setFeuille(null)}>
               Retour
@@ -607,14 +716,22 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               Modifier l'enregistrement
             </button>
           )}
-          <button type="button" className="element-feuille" onClick={() => outilIndisponible('Consulter / PDF A4 interne')}>
+          <button
+            type="button"
+            className="element-feuille"
+            onClick={() => outilIndisponible('Consulter / PDF A4 interne')}
+          >
             Consulter / PDF A4 interne
           </button>
           <button type="button" className="element-feuille" onClick={() => outilIndisponible('Imprimer A4')}>
             Imprimer A4
           </button>
           {permissions.peutSupprimer && (
-            <button type="button" className="element-feuille danger" onClick={() => demanderSuppression([String(feuille.id)], identifiantAffiche(def, feuille))}>
+            <button
+              type="button"
+              className="element-feuille danger"
+              onClick={() => demanderSuppression([String(feuille.id)], identifiantAffiche(def, feuille))}
+            >
               Supprimer
             </button>
           )}
@@ -623,7 +740,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       {suppression && (
         <Dialogue nom="Confirmer la suppression" onFermer={() => setSuppression(null)}>
           <h3>Confirmer la suppression</h3>
-          <p>Voulez-vous supprimer définitivement {suppression.texte} ? Cette opération est enregistrée dans le journal d'audit SHA-256.</p>
+          <p>
+            Voulez-vous supprimer définitivement {suppression.texte} ? Cette opération est enregistrée dans le
+            journal d'audit SHA-256.
+          </p>
           <div className="boutons-dialogue">
             <button type="button" className="bouton" onClick={() => setSuppression(null)}>
               Annuler
@@ -637,4 +757,3 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     </section>
   );
 }
-

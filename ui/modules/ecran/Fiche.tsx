@@ -21,11 +21,24 @@ export interface ProprietesFiche {
 
 export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
   const premiere = e[def.colonnes[0]];
-  const reference = premiere === undefined || premiere === null || premiere === '' ? String(e.id ?? '').slice(0, 8) : String(premiere);
+  const reference =
+    premiere === undefined || premiere === null || premiere === ''
+      ? String(e.id ?? '').slice(0, 8)
+      : String(premiere);
   return `Fiche ${def.objetCentral} — ${reference}`;
 }
 
-export function Fiche({ definition: def, enregistrement: e, devise, modeTelephone, peutEcrire, peutSupprimer, onSupprimer, onModifier, onDocument }: ProprietesFiche) {
+export function Fiche({
+  definition: def,
+  enregistrement: e,
+  devise,
+  modeTelephone,
+  peutEcrire,
+  peutSupprimer,
+  onSupprimer,
+  onModifier,
+  onDocument,
+}: ProprietesFiche) {
   const statut = def.champs.find((c) => c.type === 'statut');
   return (
     <article className="fiche" aria-label={titreFiche(def, e)}>
@@ -63,7 +76,12 @@ export function Fiche({ definition: def, enregistrement: e, devise, modeTelephon
         <button type="button" className="bouton" onClick={() => onDocument('WhatsApp')}>
           WhatsApp
         </button>
-        <select className="selecteur-orientation" aria-label="Orientation de la fiche" defaultValue="portrait" onChange={() => onDocument('Orientation de la fiche')}>
+        <select
+          className="selecteur-orientation"
+          aria-label="Orientation de la fiche"
+          defaultValue="portrait"
+          onChange={() => onDocument('Orientation de la fiche')}
+        >
           <option value="portrait">Portrait</option>
           <option value="paysage">Paysage</option>
         </select>
@@ -73,7 +91,11 @@ export function Fiche({ definition: def, enregistrement: e, devise, modeTelephon
         <button type="button" className="bouton" onClick={() => onDocument('Imprimer')}>
           Imprimer
         </button>
-        <button type="button" className="bouton principal" onClick={() => onDocument(modeTelephone ? 'PDF interne' : 'Exporter PDF')}>
+        <button
+          type="button"
+          className="bouton principal"
+          onClick={() => onDocument(modeTelephone ? 'PDF interne' : 'Exporter PDF')}
+        >
           {modeTelephone ? 'PDF interne' : 'Exporter PDF'}
         </button>
       </div>

@@ -3,7 +3,13 @@
 import { memo, useRef } from 'react';
 import type { DefinitionChamp, DefinitionModule } from '../definition';
 import { BadgeExemple, BadgeStatut, texteCellule } from './elements';
-import { colonnesBureau, estChampMontantListe, texteEnTete, type Enregistrement, type SensTri } from './liste';
+import {
+  colonnesBureau,
+  estChampMontantListe,
+  texteEnTete,
+  type Enregistrement,
+  type SensTri,
+} from './liste';
 import { useTrancheVisible } from './virtualisation';
 
 /** Height of one desktop row in pixels; every row has it, so the list can be virtualised. */
@@ -49,7 +55,16 @@ interface ProprietesLigne {
   readonly onModifier: (e: Enregistrement) => void;
 }
 
-const Ligne = memo(function Ligne({ colonnes, enregistrement: e, selectionne, devise, peutEcrire, onSelectionner, onOuvrir, onModifier }: ProprietesLigne) {
+const Ligne = memo(function Ligne({
+  colonnes,
+  enregistrement: e,
+  selectionne,
+  devise,
+  peutEcrire,
+  onSelectionner,
+  onOuvrir,
+  onModifier,
+}: ProprietesLigne) {
   const id = String(e.id);
   const premiere = colonnes[0] ? String(e[colonnes[0].cle] ?? '') : '';
   return (
@@ -77,7 +92,13 @@ const Ligne = memo(function Ligne({ colonnes, enregistrement: e, selectionne, de
           Ouvrir
         </button>
         {peutEcrire && (
-          <button type="button" className="bouton-ligne icone" aria-label="Modifier" title="Modifier" onClick={() => onModifier(e)}>
+          <button
+            type="button"
+            className="bouton-ligne icone"
+            aria-label="Modifier"
+            title="Modifier"
+            onClick={() => onModifier(e)}
+          >
             ✎
           </button>
         )}
@@ -105,15 +126,31 @@ export function ListeBureau(p: ProprietesListeBureau) {
         <thead>
           <tr>
             <th className="colonne-selection">
-              <input type="checkbox" aria-label="Tout sélectionner" checked={tout} onChange={p.onToutSelectionner} />
+              <input
+                type="checkbox"
+                aria-label="Tout sélectionner"
+                checked={tout}
+                onChange={p.onToutSelectionner}
+              />
             </th>
             {colonnes.map((champ) => (
               <th
                 key={champ.cle}
                 style={{ textAlign: alignement(champ) }}
-                aria-sort={p.tri.triColonne === champ.cle ? (p.tri.triSens === 'asc' ? 'ascending' : 'descending') : undefined}
+                aria-sort={
+                  p.tri.triColonne === champ.cle
+                    ? p.tri.triSens === 'asc'
+                      ? 'ascending'
+                      : 'descending'
+                    : undefined
+                }
               >
-                <button type="button" className="entete-tri" onClick={() => p.onTrier(champ.cle)} title={champ.libelle}>
+                <button
+                  type="button"
+                  className="entete-tri"
+                  onClick={() => p.onTrier(champ.cle)}
+                  title={champ.libelle}
+                >
                   {texteEnTete(champ, p.tri)}
                 </button>
               </th>
@@ -142,7 +179,10 @@ export function ListeBureau(p: ProprietesListeBureau) {
           ))}
           {fin < p.enregistrements.length && (
             <tr aria-hidden="true" className="espaceur">
-              <td colSpan={largeurColonnes} style={{ height: (p.enregistrements.length - fin) * HAUTEUR_LIGNE_BUREAU }} />
+              <td
+                colSpan={largeurColonnes}
+                style={{ height: (p.enregistrements.length - fin) * HAUTEUR_LIGNE_BUREAU }}
+              />
             </tr>
           )}
         </tbody>

@@ -5,7 +5,13 @@ import type { DefinitionChamp, DefinitionModule } from '../definition';
 import { formaterMontant } from '../monnaie';
 import { BadgeExemple, BadgeStatut } from './elements';
 import { identifiantAffiche, type Enregistrement } from './liste';
-import { alignementTelephone, colonnesTelephone, estMontantTelephone, libelleCourtTelephone, ligneTotalTelephone } from './telephone';
+import {
+  alignementTelephone,
+  colonnesTelephone,
+  estMontantTelephone,
+  libelleCourtTelephone,
+  ligneTotalTelephone,
+} from './telephone';
 import { useTrancheVisible } from './virtualisation';
 
 export const HAUTEUR_LIGNE_TELEPHONE = 52;
@@ -36,22 +42,55 @@ interface ProprietesLigne {
   readonly onActions: (e: Enregistrement) => void;
 }
 
-const Ligne = memo(function Ligne({ definition, colonnes, enregistrement: e, selectionne, devise, onSelectionner, onOuvrir, onActions }: ProprietesLigne) {
+const Ligne = memo(function Ligne({
+  definition,
+  colonnes,
+  enregistrement: e,
+  selectionne,
+  devise,
+  onSelectionner,
+  onOuvrir,
+  onActions,
+}: ProprietesLigne) {
   const id = String(e.id);
   const nom = identifiantAffiche(definition, e);
   return (
-    <div role="row" className={`ligne-telephone${selectionne ? ' selectionnee' : ''}`} style={{ height: HAUTEUR_LIGNE_TELEPHONE }}>
+    <div
+      role="row"
+      className={`ligne-telephone${selectionne ? ' selectionnee' : ''}`}
+      style={{ height: HAUTEUR_LIGNE_TELEPHONE }}
+    >
       <span role="cell" className="colonne-selection">
-        <input type="checkbox" aria-label={`Sélectionner ${String(e[colonnes[0]?.cle ?? ''] ?? '') || id}`} checked={selectionne} onChange={() => onSelectionner(id)} />
+        <input
+          type="checkbox"
+          aria-label={`Sélectionner ${String(e[colonnes[0]?.cle ?? ''] ?? '') || id}`}
+          checked={selectionne}
+          onChange={() => onSelectionner(id)}
+        />
       </span>
       {colonnes.map((champ, i) => (
-        <span role="cell" key={champ.cle} className="cellule-telephone" style={{ textAlign: alignementTelephone(champ) }} onClick={() => onOuvrir(e)}>
+        <span
+          role="cell"
+          key={champ.cle}
+          className="cellule-telephone"
+          style={{ textAlign: alignementTelephone(champ) }}
+          onClick={() => onOuvrir(e)}
+        >
           {i === 0 && e.est_exemple === true && <BadgeExemple court />}
-          {champ.type === 'statut' ? <BadgeStatut valeur={e[champ.cle]} /> : texteTelephone(champ, e[champ.cle], devise)}
+          {champ.type === 'statut' ? (
+            <BadgeStatut valeur={e[champ.cle]} />
+          ) : (
+            texteTelephone(champ, e[champ.cle], devise)
+          )}
         </span>
       ))}
       <span role="cell" className="colonne-menu">
-        <button type="button" className="bouton-menu" aria-label={`Actions pour ${nom}`} onClick={() => onActions(e)}>
+        <button
+          type="button"
+          className="bouton-menu"
+          aria-label={`Actions pour ${nom}`}
+          onClick={() => onActions(e)}
+        >
           ⋮
         </button>
       </span>
@@ -61,7 +100,10 @@ const Ligne = memo(function Ligne({ definition, colonnes, enregistrement: e, sel
 
 export function ListeTelephone(p: ProprietesListeTelephone) {
   const colonnes = useMemo(() => colonnesTelephone(p.definition), [p.definition]);
-  const total = useMemo(() => ligneTotalTelephone(colonnes, p.enregistrements, p.devise), [colonnes, p.enregistrements, p.devise]);
+  const total = useMemo(
+    () => ligneTotalTelephone(colonnes, p.enregistrements, p.devise),
+    [colonnes, p.enregistrements, p.devise],
+  );
   const corps = useRef<HTMLDivElement>(null);
   const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, HAUTEUR_LIGNE_TELEPHONE);
   return (
@@ -69,13 +111,24 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
       <div role="row" className="ligne-telephone entete-liste">
         <span role="columnheader" className="colonne-selection" />
         {colonnes.map((champ) => (
-          <span role="columnheader" key={champ.cle} style={{ textAlign: alignementTelephone(champ) }} title={champ.libelle}>
+          <span
+            role="columnheader"
+            key={champ.cle}
+            style={{ textAlign: alignementTelephone(champ) }}
+            title={champ.libelle}
+          >
             {libelleCourtTelephone(champ.libelle)}
           </span>
         ))}
         <span role="columnheader" className="colonne-menu" />
       </div>
-      <div ref={corps} style={{ paddingTop: debut * HAUTEUR_LIGNE_TELEPHONE, paddingBottom: (p.enregistrements.length - fin) * HAUTEUR_LIGNE_TELEPHONE }}>
+      <div
+        ref={corps}
+        style={{
+          paddingTop: debut * HAUTEUR_LIGNE_TELEPHONE,
+          paddingBottom: (p.enregistrements.length - fin) * HAUTEUR_LIGNE_TELEPHONE,
+        }}
+      >
         {p.enregistrements.slice(debut, fin).map((e) => (
           <Ligne
             key={String(e.id)}
@@ -94,7 +147,11 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
         <div role="row" className="ligne-telephone total">
           <span role="cell" className="colonne-selection" />
           {total.map((texte, i) => (
-            <span role="cell" key={colonnes[i].cle} style={{ textAlign: i === 0 ? 'left' : alignementTelephone(colonnes[i]) }}>
+            <span
+              role="cell"
+              key={colonnes[i].cle}
+              style={{ textAlign: i === 0 ? 'left' : alignementTelephone(colonnes[i]) }}
+            >
               {texte}
             </span>
           ))}

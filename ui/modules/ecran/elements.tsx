@@ -69,4 +69,5 @@ export function Dialogue({ nom, onFermer, children, className, fermerSurFond = f
 }
 
 /** Message of a document or alignment control whose feature is not in this version yet. */
-export const messageIndisponible = (fonction: string) => `« ${fonction} » n'est pas encore disponible dans cette version.`;
+export const messageIndisponible = (fonction: string) =>
+  `« ${fonction} » n'est pas encore disponible dans cette version.`;

@@ -13,15 +13,26 @@ export function entreeIndicateurs<T extends Enregistrement>(affiches: readonly T
 }
 
 /** The shown value of one indicator: money in the currency, or the number with its unit. */
-export function texteIndicateur(indicateur: Indicateur, enregistrements: readonly Enregistrement[], devise: string): string {
+export function texteIndicateur(
+  indicateur: Indicateur,
+  enregistrements: readonly Enregistrement[],
+  devise: string,
+): string {
   const valeur = indicateur.formule(enregistrements);
   if (indicateur.estMontant) return formaterMontant(valeur, devise);
   return indicateur.unite ? `${valeur} ${indicateur.unite}` : String(valeur);
 }
 
-export function valeursIndicateurs(def: DefinitionModule, affiches: readonly Enregistrement[], devise: string) {
+export function valeursIndicateurs(
+  def: DefinitionModule,
+  affiches: readonly Enregistrement[],
+  devise: string,
+) {
   const entree = entreeIndicateurs(affiches);
-  return def.indicateurs.map((indicateur) => ({ libelle: indicateur.libelle, valeur: texteIndicateur(indicateur, entree, devise) }));
+  return def.indicateurs.map((indicateur) => ({
+    libelle: indicateur.libelle,
+    valeur: texteIndicateur(indicateur, entree, devise),
+  }));
 }
 
 /** "<n> élément(s)", " (exemples)" when only examples are displayed, " · Lecture seule" for a role that may not write. */

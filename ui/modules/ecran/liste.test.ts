@@ -14,7 +14,12 @@ import {
   type CriteresListe,
 } from './liste';
 import { normaliserRecherche } from './recherche';
-import { colonnesTelephone, estMontantTelephone, libelleCourtTelephone, ligneTotalTelephone } from './telephone';
+import {
+  colonnesTelephone,
+  estMontantTelephone,
+  libelleCourtTelephone,
+  ligneTotalTelephone,
+} from './telephone';
 
 const m1 = trouverModule('module1')!;
 const m3 = trouverModule('module3')!;
@@ -75,17 +80,43 @@ describe('search', () => {
 
   it('combines the status filter with the search, and TOUS keeps everything', () => {
     expect(listeAffichee(m3, stock, criteres({ filtreStatut: 'Rupture' })).map((e) => e.id)).toHaveLength(3);
-    expect(listeAffichee(m3, stock, criteres({ filtreStatut: 'Rupture', recherche: 'atelier' })).map((e) => e.id)).toEqual(['c3']);
+    expect(
+      listeAffichee(m3, stock, criteres({ filtreStatut: 'Rupture', recherche: 'atelier' })).map((e) => e.id),
+    ).toEqual(['c3']);
     expect(listeAffichee(m3, stock, criteres({ filtreStatut: 'Réservé intervention' }))).toEqual([]);
   });
 });
 
 describe('sorting', () => {
   const tickets = trierParModification([
-    { id: 'a', date_depot: '01/12/2026', quantite: 10, nom_client: 'Éloïse', modifie_le: '2026-12-01T00:00:00.000Z' },
-    { id: 'b', date_depot: '30/11/2026', quantite: 2, nom_client: 'zoé', modifie_le: '2026-12-03T00:00:00.000Z' },
-    { id: 'c', date_depot: '15/01/2025', quantite: '', nom_client: 'Alain', modifie_le: '2026-12-02T00:00:00.000Z' },
-    { id: 'd', date_depot: '30/11/2026', quantite: 2, nom_client: 'Bernard', modifie_le: '2026-12-04T00:00:00.000Z' },
+    {
+      id: 'a',
+      date_depot: '01/12/2026',
+      quantite: 10,
+      nom_client: 'Éloïse',
+      modifie_le: '2026-12-01T00:00:00.000Z',
+    },
+    {
+      id: 'b',
+      date_depot: '30/11/2026',
+      quantite: 2,
+      nom_client: 'zoé',
+      modifie_le: '2026-12-03T00:00:00.000Z',
+    },
+    {
+      id: 'c',
+      date_depot: '15/01/2025',
+      quantite: '',
+      nom_client: 'Alain',
+      modifie_le: '2026-12-02T00:00:00.000Z',
+    },
+    {
+      id: 'd',
+      date_depot: '30/11/2026',
+      quantite: 2,
+      nom_client: 'Bernard',
+      modifie_le: '2026-12-04T00:00:00.000Z',
+    },
   ]);
 
   it('loads the most recently modified first', () => {
@@ -103,35 +134,59 @@ describe('sorting', () => {
   });
 
   it('sorts amount-like computed fields as numbers', () => {
-    const liste = [
-      { id: 'a', montant_total: 100000 },
-      { id: 'b', montant_total: 9000 },
-      { id: 'c' },
-    ];
-    expect(listeAffichee(m1, liste, criteres({ triColonne: 'montant_total' })).map((e) => e.id)).toEqual(['c', 'b', 'a']);
+    const liste = [{ id: 'a', montant_total: 100000 }, { id: 'b', montant_total: 9000 }, { id: 'c' }];
+    expect(listeAffichee(m1, liste, criteres({ triColonne: 'montant_total' })).map((e) => e.id)).toEqual([
+      'c',
+      'b',
+      'a',
+    ]);
   });
 
   it('flips the direction of the sort column and sorts another column ascending', () => {
-    expect(basculerTri({ triColonne: 'date_depot', triSens: 'desc' }, 'date_depot')).toEqual({ triColonne: 'date_depot', triSens: 'asc' });
-    expect(basculerTri({ triColonne: 'date_depot', triSens: 'desc' }, 'quantite')).toEqual({ triColonne: 'quantite', triSens: 'asc' });
+    expect(basculerTri({ triColonne: 'date_depot', triSens: 'desc' }, 'date_depot')).toEqual({
+      triColonne: 'date_depot',
+      triSens: 'asc',
+    });
+    expect(basculerTri({ triColonne: 'date_depot', triSens: 'desc' }, 'quantite')).toEqual({
+      triColonne: 'quantite',
+      triSens: 'asc',
+    });
   });
 });
 
 describe('indicators and counter', () => {
-  const reel = { id: 'r1', quantite: 1, prix_unitaire: 1000, montant_verse: 0, montant_total: 1000, reste_a_payer: 1000, statut: 'Diagnostic en cours' };
+  const reel = {
+    id: 'r1',
+    quantite: 1,
+    prix_unitaire: 1000,
+    montant_verse: 0,
+    montant_total: 1000,
+    reste_a_payer: 1000,
+    statut: 'Diagnostic en cours',
+  };
 
   it('uses the examples when only examples are displayed', () => {
     const liste = exemples('module1');
     expect(entreeIndicateurs(liste)).toHaveLength(3);
     expect(texteCompteur(liste, true)).toBe('3 éléments (exemples)');
-    expect(valeursIndicateurs(m1, liste, 'FCFA').map((i) => i.valeur)).toEqual(['195 000 FCFA', '40 000 FCFA', '0', '3']);
+    expect(valeursIndicateurs(m1, liste, 'FCFA').map((i) => i.valeur)).toEqual([
+      '195 000 FCFA',
+      '40 000 FCFA',
+      '0',
+      '3',
+    ]);
   });
 
   it('counts only the real records once one is displayed, while the counter counts them all', () => {
     const liste = [reel, ...exemples('module1')];
     expect(entreeIndicateurs(liste)).toEqual([reel]);
     expect(texteCompteur(liste, true)).toBe('4 éléments');
-    expect(valeursIndicateurs(m1, liste, 'CDF').map((i) => i.valeur)).toEqual(['1 000 CDF', '1 000 CDF', '1', '1']);
+    expect(valeursIndicateurs(m1, liste, 'CDF').map((i) => i.valeur)).toEqual([
+      '1 000 CDF',
+      '1 000 CDF',
+      '1',
+      '1',
+    ]);
   });
 
   it.each([
@@ -172,17 +227,32 @@ describe('status colours and record names', () => {
 
   it('tells amount-like fields apart from phone amounts', () => {
     const champ = (cle: string) => MODULES.flatMap((m) => m.champs).find((c) => c.cle === cle)!;
-    expect([estChampMontantListe(champ('reste_a_payer')), estMontantTelephone(champ('reste_a_payer'))]).toEqual([true, false]);
-    expect([estChampMontantListe(champ('valeur_stock')), estMontantTelephone(champ('valeur_stock'))]).toEqual([true, false]);
-    expect([estChampMontantListe(champ('marge_unitaire')), estMontantTelephone(champ('marge_unitaire'))]).toEqual([false, false]);
-    expect([estChampMontantListe(champ('montant_total')), estMontantTelephone(champ('montant_total'))]).toEqual([true, true]);
+    expect([
+      estChampMontantListe(champ('reste_a_payer')),
+      estMontantTelephone(champ('reste_a_payer')),
+    ]).toEqual([true, false]);
+    expect([estChampMontantListe(champ('valeur_stock')), estMontantTelephone(champ('valeur_stock'))]).toEqual(
+      [true, false],
+    );
+    expect([
+      estChampMontantListe(champ('marge_unitaire')),
+      estMontantTelephone(champ('marge_unitaire')),
+    ]).toEqual([false, false]);
+    expect([
+      estChampMontantListe(champ('montant_total')),
+      estMontantTelephone(champ('montant_total')),
+    ]).toEqual([true, true]);
   });
 });
 
 describe('phone list', () => {
   it.each([
     ['module1', ['numero_ticket', 'date_depot', 'montant_total'], ['Réf.', 'Date', 'Total facture']],
-    ['module2', ['code_service', 'designation', 'prix_unitaire'], ['Code tarif', 'Prestation', 'Tarif client']],
+    [
+      'module2',
+      ['code_service', 'designation', 'prix_unitaire'],
+      ['Code tarif', 'Prestation', 'Tarif client'],
+    ],
     ['module3', ['code_article', 'designation', 'prix_unitaire'], ['Code matériel', 'Pièce', 'Prix']],
     ['module4', ['code_client', 'nom_complet', 'statut'], ['Code fiche', 'Nom / Entrep', 'Statut']],
     ['module5', ['numero_piece', 'date_operation', 'montant_entree'], ['Réf.', 'Date', 'Entrée caisse']],
@@ -205,9 +275,15 @@ describe('phone list', () => {
 
   it('adds a total row summing the money columns of the displayed rows', () => {
     const colonnes = colonnesTelephone(m1);
-    expect(ligneTotalTelephone(colonnes, exemples('module1'), 'FCFA')).toEqual(['Total (3)', '', '195 000 FCFA']);
+    expect(ligneTotalTelephone(colonnes, exemples('module1'), 'FCFA')).toEqual([
+      'Total (3)',
+      '',
+      '195 000 FCFA',
+    ]);
     expect(ligneTotalTelephone(colonnes, [], 'FCFA')).toBeNull();
-    expect(ligneTotalTelephone(colonnesTelephone(trouverModule('module4')!), exemples('module4'), 'FCFA')).toBeNull();
+    expect(
+      ligneTotalTelephone(colonnesTelephone(trouverModule('module4')!), exemples('module4'), 'FCFA'),
+    ).toBeNull();
   });
 
   it('leaves non-numeric money cells out of the total', () => {

@@ -144,7 +144,10 @@ export function filtrerEnregistrements<T extends Enregistrement>(
  * A search over one sorted list: the normalised texts are looked up once per list, and a search
  * that extends the previous one (one more character typed) only scans the previous matches.
  */
-export function creerFiltreListe<T extends Enregistrement>(def: DefinitionModule, enregistrements: readonly T[]) {
+export function creerFiltreListe<T extends Enregistrement>(
+  def: DefinitionModule,
+  enregistrements: readonly T[],
+) {
   const cleStatut = champStatut(def).cle;
   // Looked up on the first search only: opening a module or sorting does not pay for it.
   let textes: string[] | null = null;
@@ -157,12 +160,18 @@ export function creerFiltreListe<T extends Enregistrement>(def: DefinitionModule
       return enregistrements as T[];
     }
     const depart =
-      precedent && precedent.filtreStatut === filtreStatut && texte.startsWith(precedent.recherche) ? precedent.positions : null;
+      precedent && precedent.filtreStatut === filtreStatut && texte.startsWith(precedent.recherche)
+        ? precedent.positions
+        : null;
     textes ??= enregistrements.map(texteRecherche);
     const normalises = textes;
     const positions: number[] = [];
     const garder = (i: number) => {
-      if ((!filtrer || texteNonVide(enregistrements[i][cleStatut]) === filtreStatut) && normalises[i].includes(texte)) positions.push(i);
+      if (
+        (!filtrer || texteNonVide(enregistrements[i][cleStatut]) === filtreStatut) &&
+        normalises[i].includes(texte)
+      )
+        positions.push(i);
     };
     if (depart) for (const i of depart) garder(i);
     else for (let i = 0; i < enregistrements.length; i += 1) garder(i);
@@ -172,8 +181,17 @@ export function creerFiltreListe<T extends Enregistrement>(def: DefinitionModule
 }
 
 /** The displayed list: filtered and searched, then sorted. */
-export function listeAffichee<T extends Enregistrement>(def: DefinitionModule, enregistrements: readonly T[], c: CriteresListe): T[] {
-  return filtrerEnregistrements(def, trierEnregistrements(def, enregistrements, c.triColonne, c.triSens), c.recherche, c.filtreStatut);
+export function listeAffichee<T extends Enregistrement>(
+  def: DefinitionModule,
+  enregistrements: readonly T[],
+  c: CriteresListe,
+): T[] {
+  return filtrerEnregistrements(
+    def,
+    trierEnregistrements(def, enregistrements, c.triColonne, c.triSens),
+    c.recherche,
+    c.filtreStatut,
+  );
 }
 
 /** A header click: the sort column flips its direction; another column sorts ascending. */
@@ -181,12 +199,16 @@ export function basculerTri(
   tri: { triColonne: string | null; triSens: SensTri },
   colonne: string,
 ): { triColonne: string; triSens: SensTri } {
-  if (tri.triColonne === colonne) return { triColonne: colonne, triSens: tri.triSens === 'asc' ? 'desc' : 'asc' };
+  if (tri.triColonne === colonne)
+    return { triColonne: colonne, triSens: tri.triSens === 'asc' ? 'desc' : 'asc' };
   return { triColonne: colonne, triSens: 'asc' };
 }
 
 /** Header text of a desktop column: the label, and the direction mark on the sort column. */
-export function texteEnTete(champ: DefinitionChamp, tri: { triColonne: string | null; triSens: SensTri }): string {
+export function texteEnTete(
+  champ: DefinitionChamp,
+  tri: { triColonne: string | null; triSens: SensTri },
+): string {
   if (tri.triColonne !== champ.cle) return champ.libelle;
   return `${champ.libelle} ${tri.triSens === 'asc' ? '[A-Z]' : '[Z-A]'}`;
 }

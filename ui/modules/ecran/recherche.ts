@@ -4,7 +4,11 @@
 
 /** Returns a text decomposed (NFD), without combining accents, lower-cased and trimmed. */
 export function normaliserRecherche(texte: string): string {
-  return texte.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase().trim();
+  return texte
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '')
+    .toLowerCase()
+    .trim();
 }
 
 function enTexte(valeur: unknown): string {
@@ -25,7 +29,10 @@ export function texteRecherche(enregistrement: Readonly<Record<string, unknown>>
 }
 
 /** Returns whether a record holds the (already normalised) search text; an empty search keeps everything. */
-export function correspondRecherche(enregistrement: Readonly<Record<string, unknown>>, rechercheNormalisee: string): boolean {
+export function correspondRecherche(
+  enregistrement: Readonly<Record<string, unknown>>,
+  rechercheNormalisee: string,
+): boolean {
   return rechercheNormalisee === '' || texteRecherche(enregistrement).includes(rechercheNormalisee);
 }
 
@@ -36,7 +43,9 @@ const TRANCHE_PRECHAUFFAGE = 2000;
  * Computes the search texts of freshly loaded records in small slices after the list is drawn,
  * so that the first keystroke finds them ready. Returns a function that stops the warming.
  */
-export function prechaufferRecherche(enregistrements: readonly Readonly<Record<string, unknown>>[]): () => void {
+export function prechaufferRecherche(
+  enregistrements: readonly Readonly<Record<string, unknown>>[],
+): () => void {
   let position = 0;
   let minuterie: ReturnType<typeof setTimeout> | undefined;
   const suite = () => {

@@ -4,7 +4,18 @@ import { type DefinitionChamp, type DefinitionModule } from '../definition';
 import { formaterMontant } from '../monnaie';
 import { trouverChamp, type Enregistrement } from './liste';
 
-const CLES_MONTANT_TELEPHONE = ['montant', 'solde', 'total', 'verse', 'attendu', 'arriere', 'avance', 'cout', 'prix', 'part_'];
+const CLES_MONTANT_TELEPHONE = [
+  'montant',
+  'solde',
+  'total',
+  'verse',
+  'attendu',
+  'arriere',
+  'avance',
+  'cout',
+  'prix',
+  'part_',
+];
 const CLES_PAS_MONTANT = ['moyenne', 'pct'];
 
 /** Money columns of the phone list (a narrower test than the desktop cells: balances and stock values are left out). */
@@ -12,7 +23,9 @@ export function estMontantTelephone(champ: DefinitionChamp): boolean {
   if (champ.type === 'montant') return true;
   if (champ.type !== 'calcule') return false;
   const cle = champ.cle.toLowerCase();
-  return CLES_MONTANT_TELEPHONE.some((m) => cle.includes(m)) && !CLES_PAS_MONTANT.some((m) => cle.includes(m));
+  return (
+    CLES_MONTANT_TELEPHONE.some((m) => cle.includes(m)) && !CLES_PAS_MONTANT.some((m) => cle.includes(m))
+  );
 }
 
 const PLACES = 3;
@@ -22,7 +35,9 @@ const PLACES = 3;
  * for the first money column and ending with the status column when the list has one.
  */
 export function colonnesTelephone(def: DefinitionModule): DefinitionChamp[] {
-  const champs = def.colonnes.map((cle) => trouverChamp(def, cle)).filter((c): c is DefinitionChamp => c !== undefined);
+  const champs = def.colonnes
+    .map((cle) => trouverChamp(def, cle))
+    .filter((c): c is DefinitionChamp => c !== undefined);
   if (champs.length === 0) return [];
   const [premier, ...autres] = champs;
   const statut = autres.find((c) => c.type === 'statut');
@@ -98,4 +113,3 @@ export function ligneTotalTelephone(
     return formaterMontant(Math.round(somme * 100) / 100, devise);
   });
 }
-

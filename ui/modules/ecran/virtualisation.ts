@@ -14,7 +14,12 @@ export interface Tranche {
  * The rows to draw: the list's top edge is `hautListe` pixels from the top of the viewport
  * (negative once scrolled past), the viewport is `hauteurVue` high and every row `hauteurLigne`.
  */
-export function trancheVisible(nombre: number, hauteurLigne: number, hautListe: number, hauteurVue: number): Tranche {
+export function trancheVisible(
+  nombre: number,
+  hauteurLigne: number,
+  hautListe: number,
+  hauteurVue: number,
+): Tranche {
   const premierVisible = Math.floor(Math.max(0, -hautListe) / hauteurLigne);
   const dernierVisible = Math.ceil(Math.max(0, hauteurVue - hautListe) / hauteurLigne);
   return {
@@ -24,8 +29,15 @@ export function trancheVisible(nombre: number, hauteurLigne: number, hautListe: 
 }
 
 /** Follows page (or any ancestor) scrolling and resizes, and returns the rows to draw. */
-export function useTrancheVisible(conteneur: RefObject<HTMLElement | null>, nombre: number, hauteurLigne: number): Tranche {
-  const [position, setPosition] = useState({ haut: 0, vue: typeof window === 'undefined' ? 800 : window.innerHeight || 800 });
+export function useTrancheVisible(
+  conteneur: RefObject<HTMLElement | null>,
+  nombre: number,
+  hauteurLigne: number,
+): Tranche {
+  const [position, setPosition] = useState({
+    haut: 0,
+    vue: typeof window === 'undefined' ? 800 : window.innerHeight || 800,
+  });
   useEffect(() => {
     let image = 0;
     const mesurer = () => {

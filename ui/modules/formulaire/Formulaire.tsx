@@ -43,10 +43,14 @@ interface Case {
 
 function rangees(def: DefinitionModule, largeur: number, devise: string): Case[][] {
   if (largeur >= LARGEUR_RANGEES_MIN) {
-    return lignesFormulaire(def).map((ligne) => ligne.map((c) => ({ champ: c.champ, largeur: `${c.pourcentage}%`, profil: c.profil })));
+    return lignesFormulaire(def).map((ligne) =>
+      ligne.map((c) => ({ champ: c.champ, largeur: `${c.pourcentage}%`, profil: c.profil })),
+    );
   }
   if (largeur > LARGEUR_DEMI_COLONNES_MAX) return def.champs.map((champ) => [{ champ, largeur: '100%' }]);
-  return lignesTelephone(def, devise).map((ligne) => ligne.map((champ) => ({ champ, largeur: ligne.length === 2 ? '50%' : '100%' })));
+  return lignesTelephone(def, devise).map((ligne) =>
+    ligne.map((champ) => ({ champ, largeur: ligne.length === 2 ? '50%' : '100%' })),
+  );
 }
 
 function texteValeur(valeur: unknown): string {
@@ -97,15 +101,41 @@ function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }
           </option>
         ))}
         {/* A stored value outside the choices (an import) stays visible and kept. */}
-        {texteValeur(valeur) !== '' && !(champ.options ?? []).includes(texteValeur(valeur)) && <option value={texteValeur(valeur)}>{texteValeur(valeur)}</option>}
+        {texteValeur(valeur) !== '' && !(champ.options ?? []).includes(texteValeur(valeur)) && (
+          <option value={texteValeur(valeur)}>{texteValeur(valeur)}</option>
+        )}
       </select>
     );
   } else if (champ.type === 'textarea') {
-    saisie = <textarea {...communs} rows={3} placeholder={p.placeholder} value={texteValeur(valeur)} onChange={(e) => onChanger(champ.cle, e.target.value)} />;
+    saisie = (
+      <textarea
+        {...communs}
+        rows={3}
+        placeholder={p.placeholder}
+        value={texteValeur(valeur)}
+        onChange={(e) => onChanger(champ.cle, e.target.value)}
+      />
+    );
   } else if (champ.type === 'calcule') {
-    saisie = <input {...communs} type="text" readOnly tabIndex={-1} value={typeof valeur === 'number' ? formaterMontant(valeur, devise) : texteValeur(valeur)} />;
+    saisie = (
+      <input
+        {...communs}
+        type="text"
+        readOnly
+        tabIndex={-1}
+        value={typeof valeur === 'number' ? formaterMontant(valeur, devise) : texteValeur(valeur)}
+      />
+    );
   } else if (champ.type === 'entier' || champ.type === 'montant') {
-    saisie = <ChampNombre {...communs} className={`${communs.className} champ-nombre`} placeholder={p.placeholder} valeur={valeur} onChange={(v) => onChanger(champ.cle, v)} />;
+    saisie = (
+      <ChampNombre
+        {...communs}
+        className={`${communs.className} champ-nombre`}
+        placeholder={p.placeholder}
+        valeur={valeur}
+        onChange={(v) => onChanger(champ.cle, v)}
+      />
+    );
   } else {
     const tel = estCleTelephone(champ.cle);
     saisie = (
@@ -165,7 +195,11 @@ export function Formulaire(p: ProprietesFormulaire) {
       {rangees(def, p.largeur, p.devise).map((ligne) => (
         <div key={ligne[0].champ.cle} className="rangee-formulaire">
           {ligne.map((c) => (
-            <div key={c.champ.cle} className="case-formulaire" style={{ flexBasis: c.largeur, maxWidth: c.largeur }}>
+            <div
+              key={c.champ.cle}
+              className="case-formulaire"
+              style={{ flexBasis: c.largeur, maxWidth: c.largeur }}
+            >
               <Champ
                 champ={c.champ}
                 valeur={p.vue[c.champ.cle]}
@@ -190,7 +224,10 @@ export function Formulaire(p: ProprietesFormulaire) {
       {p.dialogueOuvert && (
         <Dialogue nom="Modifications non enregistrées" onFermer={p.onContinuer}>
           <h3>Modifications non enregistrées</h3>
-          <p>Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou abandonner vos modifications ?</p>
+          <p>
+            Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou
+            abandonner vos modifications ?
+          </p>
           <div className="boutons-dialogue">
             <button type="button" className="bouton" onClick={p.onContinuer}>
               Continuer la saisie

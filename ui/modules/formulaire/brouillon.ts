@@ -22,7 +22,11 @@ export function lireBrouillon(stockage: StockageBrouillon | undefined, cle: stri
   }
 }
 
-export function ecrireBrouillon(stockage: StockageBrouillon | undefined, cle: string, valeurs: Valeurs): void {
+export function ecrireBrouillon(
+  stockage: StockageBrouillon | undefined,
+  cle: string,
+  valeurs: Valeurs,
+): void {
   try {
     stockage?.setItem(cle, JSON.stringify(valeurs));
   } catch {

@@ -17,39 +17,189 @@ const MODERE: Largeur = { profil: 'modere', poids: 20 };
 const GENEREUX: Largeur = { profil: 'genereux', poids: 30 };
 const ETENDU: Largeur = { profil: 'etendu', poids: 40 };
 
-const LONG_TEXTE = /observation|commentaire|remarque|notes?_?long|description_?long|protocole|programme_?detail|consignes|bibliographie/;
+const LONG_TEXTE =
+  /observation|commentaire|remarque|notes?_?long|description_?long|protocole|programme_?detail|consignes|bibliographie/;
 const CLES_COMPACTES = new Set([
-  'age', 'coefficient', 'coef', 'credit', 'credits', 'credit_ects', 'credits_ects', 'credit_valides',
-  'credits_valides', 'seuil', 'seuil_alerte', 'seuil_mini', 'quantite', 'quantite_stock', 'qte', 'effectif',
-  'effectif_presents', 'nouveaux_visiteurs', 'taille_foyer', 'duree', 'duree_jours', 'duree_minutes', 'heures',
-  'heures_prevues', 'temps_compose', 'note', 'note_obtenue', 'note_visee', 'taux', 'pourcent', 'pourcentage',
-  'rang', 'etage', 'places', 'chambres', 'pax', 'score', 'code_postal', 'cp',
+  'age',
+  'coefficient',
+  'coef',
+  'credit',
+  'credits',
+  'credit_ects',
+  'credits_ects',
+  'credit_valides',
+  'credits_valides',
+  'seuil',
+  'seuil_alerte',
+  'seuil_mini',
+  'quantite',
+  'quantite_stock',
+  'qte',
+  'effectif',
+  'effectif_presents',
+  'nouveaux_visiteurs',
+  'taille_foyer',
+  'duree',
+  'duree_jours',
+  'duree_minutes',
+  'heures',
+  'heures_prevues',
+  'temps_compose',
+  'note',
+  'note_obtenue',
+  'note_visee',
+  'taux',
+  'pourcent',
+  'pourcentage',
+  'rang',
+  'etage',
+  'places',
+  'chambres',
+  'pax',
+  'score',
+  'code_postal',
+  'cp',
 ]);
 const COMPTEUR = /^(?:nb|nombre)_[a-z0-9_]+$/;
 const ENTIERS_NON_COMPACTS = [
-  'kilometr', 'compteur', 'annee', 'surface', 'superficie', 'montant', 'prix', 'cout', 'valeur', 'budget',
-  'solde', 'reste', 'verse', 'attendu', 'salaire', 'loyer', 'taxe',
+  'kilometr',
+  'compteur',
+  'annee',
+  'surface',
+  'superficie',
+  'montant',
+  'prix',
+  'cout',
+  'valeur',
+  'budget',
+  'solde',
+  'reste',
+  'verse',
+  'attendu',
+  'salaire',
+  'loyer',
+  'taxe',
 ];
 const REFERENCE = /^(?:code|ref|reference|numero|num|matricule)(?:_|$)/;
 const MOTS_LIEU = [
-  'adresse', 'rue', 'avenue', 'boulevard', 'voie', 'lieu', 'emplacement', 'etablissement', 'universite', 'centre',
-  'organisme', 'prestataire', 'fournisseur', 'grossiste', 'bailleur', 'compagnie', 'hotel', 'destination',
-  'consulat', 'departement', 'ministere', 'classe_therapeutique', 'categorie', 'rubrique', 'poste', 'volet', 'bloc',
-  'service', 'guichet', 'chapitre', 'procedure', 'itineraire', 'trajet', 'bien', 'logement', 'immeuble', 'fonction',
-  'signataire_fonction', 'mutuelle', 'entite',
+  'adresse',
+  'rue',
+  'avenue',
+  'boulevard',
+  'voie',
+  'lieu',
+  'emplacement',
+  'etablissement',
+  'universite',
+  'centre',
+  'organisme',
+  'prestataire',
+  'fournisseur',
+  'grossiste',
+  'bailleur',
+  'compagnie',
+  'hotel',
+  'destination',
+  'consulat',
+  'departement',
+  'ministere',
+  'classe_therapeutique',
+  'categorie',
+  'rubrique',
+  'poste',
+  'volet',
+  'bloc',
+  'service',
+  'guichet',
+  'chapitre',
+  'procedure',
+  'itineraire',
+  'trajet',
+  'bien',
+  'logement',
+  'immeuble',
+  'fonction',
+  'signataire_fonction',
+  'mutuelle',
+  'entite',
 ];
 const MOTS_NOM = [
-  'nom_complet', 'nom_prenom', 'client_nom', 'patient_nom', 'conducteur_nom', 'nom_patient', 'nom_client',
-  'nom_fidele', 'nom_organisme', 'nom_structure', 'signataire_nom', 'chauffeur', 'beneficiaire', 'employe',
-  'salarie', 'fidele', 'responsable', 'prescripteur', 'enseignant', 'designation', 'intitule', 'libelle', 'motif',
-  'sujet', 'theme', 'objet', 'formation', 'matiere', 'medicament', 'article', 'prestation', 'evenement', 'email',
+  'nom_complet',
+  'nom_prenom',
+  'client_nom',
+  'patient_nom',
+  'conducteur_nom',
+  'nom_patient',
+  'nom_client',
+  'nom_fidele',
+  'nom_organisme',
+  'nom_structure',
+  'signataire_nom',
+  'chauffeur',
+  'beneficiaire',
+  'employe',
+  'salarie',
+  'fidele',
+  'responsable',
+  'prescripteur',
+  'enseignant',
+  'designation',
+  'intitule',
+  'libelle',
+  'motif',
+  'sujet',
+  'theme',
+  'objet',
+  'formation',
+  'matiere',
+  'medicament',
+  'article',
+  'prestation',
+  'evenement',
+  'email',
   'courriel',
 ];
 const MOTS_MODERES = [
-  'ville', 'commune', 'localite', 'quartier', 'cellule', 'pays', 'zone', 'telephone', 'tel', 'whatsapp', 'date',
-  'statut', 'etat', 'mode_', 'sens', 'type_', 'session', 'serie', 'niveau', 'salle', 'amphi', 'rayon', 'creneau',
-  'plaque', 'immatriculation', 'lot', 'code', 'ref', 'reference', 'numero', 'num', 'matricule', 'civilite', 'sexe',
-  'genre', 'pin', 'identifiant', 'kilometr', 'surface', 'superficie',
+  'ville',
+  'commune',
+  'localite',
+  'quartier',
+  'cellule',
+  'pays',
+  'zone',
+  'telephone',
+  'tel',
+  'whatsapp',
+  'date',
+  'statut',
+  'etat',
+  'mode_',
+  'sens',
+  'type_',
+  'session',
+  'serie',
+  'niveau',
+  'salle',
+  'amphi',
+  'rayon',
+  'creneau',
+  'plaque',
+  'immatriculation',
+  'lot',
+  'code',
+  'ref',
+  'reference',
+  'numero',
+  'num',
+  'matricule',
+  'civilite',
+  'sexe',
+  'genre',
+  'pin',
+  'identifiant',
+  'kilometr',
+  'surface',
+  'superficie',
 ];
 const LIBELLE_MODERE = /(?:^|[^\p{L}\p{N}_])(?:ville|commune|localité|téléphone)(?![\p{L}\p{N}_])/u;
 const LONGUEUR_OPTION_GENEREUSE = 24;
@@ -65,7 +215,13 @@ export function largeurChamp(champ: DefinitionChamp): Largeur {
   if (champ.type === 'textarea' || LONG_TEXTE.test(cle)) return PLEINE;
   if (CLES_COMPACTES.has(cle) || COMPTEUR.test(cle) || contientMot(libelle, 'age')) return COMPACT;
   if (champ.type === 'entier' && !contient(cle, ENTIERS_NON_COMPACTS)) return COMPACT;
-  if (champ.type === 'date' || champ.type === 'montant' || champ.type === 'calcule' || champ.type === 'statut') return MODERE;
+  if (
+    champ.type === 'date' ||
+    champ.type === 'montant' ||
+    champ.type === 'calcule' ||
+    champ.type === 'statut'
+  )
+    return MODERE;
   if (REFERENCE.test(cle)) return MODERE;
   if (champ.type === 'select') {
     const plusLongue = Math.max(0, ...(champ.options ?? []).map((o) => o.length));
@@ -113,7 +269,11 @@ function construireLignes(cases: readonly Case[]): Case[][] {
       lignes.push([c]);
       continue;
     }
-    if (courante.length > 0 && (somme(courante) + c.poids > POIDS_LIGNE || courante.length >= CHAMPS_PAR_LIGNE)) fermer();
+    if (
+      courante.length > 0 &&
+      (somme(courante) + c.poids > POIDS_LIGNE || courante.length >= CHAMPS_PAR_LIGNE)
+    )
+      fermer();
     courante.push(c);
   }
   fermer();
@@ -151,7 +311,10 @@ export function pourcentagesLigne(poids: readonly number[]): number[] {
   const positions = poids.map((_, i) => i);
   if (ecart > 0) {
     const ordre = [...positions].sort(
-      (a, b) => exacts[b] - Math.floor(exacts[b]) - (exacts[a] - Math.floor(exacts[a])) || poids[b] - poids[a] || a - b,
+      (a, b) =>
+        exacts[b] - Math.floor(exacts[b]) - (exacts[a] - Math.floor(exacts[a])) ||
+        poids[b] - poids[a] ||
+        a - b,
     );
     for (let k = 0; ecart > 0; k = (k + 1) % ordre.length, ecart -= 1) parts[ordre[k]] += 1;
   } else if (ecart < 0) {

@@ -1,7 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { appliquerCalculs, type DefinitionChamp } from '../definition';
 import { trouverModule } from '../definitions';
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon, type StockageBrouillon } from './brouillon';
+import {
+  cleBrouillon,
+  ecrireBrouillon,
+  lireBrouillon,
+  supprimerBrouillon,
+  type StockageBrouillon,
+} from './brouillon';
 import { largeurChamp, lignesFormulaire, lignesTelephone, pourcentagesLigne } from './disposition';
 import { validerValeurs } from './validation';
 import { genererCode, valeursEdition, valeursNouvelles } from './valeursInitiales';
@@ -10,17 +16,39 @@ const m1 = trouverModule('module1')!;
 
 describe('desktop form rows', () => {
   it.each([
-    ['module1', 'numero_ticket 20, date_depot 20, date_restitution 20, nom_client 40 / type_intervention 38, materiel_modele 25, quantite 12, prix_unitaire 25 / montant_total 34, montant_verse 33, reste_a_payer 33 / mode_paiement 50, statut 50 / observations 100'],
-    ['module2', 'code_service 20, designation 40, domaine_it 30, duree_estimee 10 / cout_revient 25, prix_unitaire 25, marge_unitaire 25, statut 25 / observations 100'],
-    ['module3', 'code_article 20, designation 40, categorie 30, stock_actuel 10 / seuil_alerte 14, prix_unitaire 29, valeur_stock 29, statut 28 / observations 100'],
-    ['module4', 'code_client 22, nom_complet 45, type_client 33 / telephone 25, quartier_zone 25, parc_machines 25, statut 25 / observations 100'],
-    ['module5', 'numero_piece 29, date_operation 28, type_operation 43 / libelle_operation 50, mode_paiement 25, montant_entree 25 / montant_sortie 50, statut 50 / observations 100'],
+    [
+      'module1',
+      'numero_ticket 20, date_depot 20, date_restitution 20, nom_client 40 / type_intervention 38, materiel_modele 25, quantite 12, prix_unitaire 25 / montant_total 34, montant_verse 33, reste_a_payer 33 / mode_paiement 50, statut 50 / observations 100',
+    ],
+    [
+      'module2',
+      'code_service 20, designation 40, domaine_it 30, duree_estimee 10 / cout_revient 25, prix_unitaire 25, marge_unitaire 25, statut 25 / observations 100',
+    ],
+    [
+      'module3',
+      'code_article 20, designation 40, categorie 30, stock_actuel 10 / seuil_alerte 14, prix_unitaire 29, valeur_stock 29, statut 28 / observations 100',
+    ],
+    [
+      'module4',
+      'code_client 22, nom_complet 45, type_client 33 / telephone 25, quartier_zone 25, parc_machines 25, statut 25 / observations 100',
+    ],
+    [
+      'module5',
+      'numero_piece 29, date_operation 28, type_operation 43 / libelle_operation 50, mode_paiement 25, montant_entree 25 / montant_sortie 50, statut 50 / observations 100',
+    ],
   ])('%s: %s', (id, attendu) => {
     const lignes = lignesFormulaire(trouverModule(id)!);
-    expect(lignes.map((l) => l.map((c) => `${c.champ.cle} ${c.pourcentage}`).join(', ')).join(' / ')).toBe(attendu);
+    expect(lignes.map((l) => l.map((c) => `${c.champ.cle} ${c.pourcentage}`).join(', ')).join(' / ')).toBe(
+      attendu,
+    );
   });
 
-  const champ = (c: Partial<DefinitionChamp>): DefinitionChamp => ({ cle: 'x', libelle: 'X', type: 'texte', ...c });
+  const champ = (c: Partial<DefinitionChamp>): DefinitionChamp => ({
+    cle: 'x',
+    libelle: 'X',
+    type: 'texte',
+    ...c,
+  });
 
   it.each([
     [champ({ cle: 'commentaire_long' }), 'pleine_largeur'],
@@ -40,15 +68,33 @@ describe('desktop form rows', () => {
   });
 
   it.each([
-    [[30, 20, 10, 20], [38, 25, 12, 25]],
-    [[10, 20, 20, 20], [14, 29, 29, 28]],
-    [[20, 20, 20], [34, 33, 33]],
-    [[40, 60], [40, 60]],
+    [
+      [30, 20, 10, 20],
+      [38, 25, 12, 25],
+    ],
+    [
+      [10, 20, 20, 20],
+      [14, 29, 29, 28],
+    ],
+    [
+      [20, 20, 20],
+      [34, 33, 33],
+    ],
+    [
+      [40, 60],
+      [40, 60],
+    ],
     [[100], [100]],
     // The floor of 10 pushes the sum above 100: points come off the widest fields in turn.
-    [[40, 40, 3], [45, 45, 10]],
+    [
+      [40, 40, 3],
+      [45, 45, 10],
+    ],
     // ... for at most four passes over the row.
-    [[95, 3, 3], [90, 10, 10]],
+    [
+      [95, 3, 3],
+      [90, 10, 10],
+    ],
   ])('weights %j give %j', (poids, pourcentages) => {
     expect(pourcentagesLigne(poids)).toEqual(pourcentages);
   });
@@ -82,7 +128,18 @@ describe('validation before saving', () => {
 
   it('passes a complete ticket, 0 included', () => {
     expect(validerValeurs(m1, ticket())).toEqual({});
-    expect(validerValeurs(trouverModule('module5')!, { numero_piece: 'C', date_operation: '01/12/2026', type_operation: 'x', libelle_operation: 'x', mode_paiement: 'Espèces', montant_entree: 1000, montant_sortie: 0, statut: 'Validé' })).toEqual({});
+    expect(
+      validerValeurs(trouverModule('module5')!, {
+        numero_piece: 'C',
+        date_operation: '01/12/2026',
+        type_operation: 'x',
+        libelle_operation: 'x',
+        mode_paiement: 'Espèces',
+        montant_entree: 1000,
+        montant_sortie: 0,
+        statut: 'Validé',
+      }),
+    ).toEqual({});
   });
 
   it.each([
@@ -96,7 +153,12 @@ describe('validation before saving', () => {
   });
 
   it('keeps one message per field and checks every field', () => {
-    const messages = validerValeurs(m1, { ...ticket(), nom_client: '', date_restitution: '1/1/2026', quantite: -1 });
+    const messages = validerValeurs(m1, {
+      ...ticket(),
+      nom_client: '',
+      date_restitution: '1/1/2026',
+      quantite: -1,
+    });
     expect(Object.keys(messages)).toEqual(['date_restitution', 'nom_client', 'quantite']);
     expect(messages.date_restitution).toBe('Format attendu : JJ/MM/AAAA (ex. 20/11/2026).');
   });
@@ -110,12 +172,20 @@ describe('new and edit values', () => {
     expect(v.numero_ticket).toMatch(/^INT-2026-\d{4}$/);
     expect(v.numero_ticket).toBe(`INT-2026-${String(le28.getTime()).slice(-4)}`);
     expect([v.date_depot, v.date_restitution]).toEqual(['28/11/2026', '28/11/2026']);
-    expect([v.type_intervention, v.mode_paiement, v.statut]).toEqual(['Dépannage PC portable / fixe', 'Espèces', 'Diagnostic en cours']);
+    expect([v.type_intervention, v.mode_paiement, v.statut]).toEqual([
+      'Dépannage PC portable / fixe',
+      'Espèces',
+      'Diagnostic en cours',
+    ]);
     expect([v.nom_client, v.montant_total, v.reste_a_payer]).toEqual(['', 0, 0]);
   });
 
   it('restores the draft, giving emptied fields their default back', () => {
-    const v = valeursNouvelles(m1, { nom_client: 'Pharmacie', numero_ticket: '', statut: 'Restitué & Soldé (Garanti)' }, le28);
+    const v = valeursNouvelles(
+      m1,
+      { nom_client: 'Pharmacie', numero_ticket: '', statut: 'Restitué & Soldé (Garanti)' },
+      le28,
+    );
     expect([v.nom_client, v.statut]).toEqual(['Pharmacie', 'Restitué & Soldé (Garanti)']);
     expect(v.numero_ticket).toMatch(/^INT-2026-/);
   });

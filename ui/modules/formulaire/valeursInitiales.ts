@@ -19,14 +19,19 @@ export function valeurGeneree(generateur: Generateur, maintenant: Date = new Dat
 export function valeurParDefaut(champ: DefinitionChamp, maintenant: Date = new Date()): unknown {
   if (champ.auto) return valeurGeneree(champ.auto, maintenant);
   if (champ.type === 'date') return dateDuJour(maintenant);
-  if ((champ.type === 'select' || champ.type === 'statut') && champ.options && champ.options.length > 0) return champ.options[0];
+  if ((champ.type === 'select' || champ.type === 'statut') && champ.options && champ.options.length > 0)
+    return champ.options[0];
   return '';
 }
 
 const sansValeur = (valeur: unknown) => valeur === undefined || valeur === null || valeur === '';
 
 /** The values of a new form: the draft's, with the default wherever the draft has nothing. */
-export function valeursNouvelles(def: DefinitionModule, brouillon: Valeurs | null, maintenant: Date = new Date()): Record<string, unknown> {
+export function valeursNouvelles(
+  def: DefinitionModule,
+  brouillon: Valeurs | null,
+  maintenant: Date = new Date(),
+): Record<string, unknown> {
   const valeurs: Record<string, unknown> = {};
   for (const champ of def.champs) {
     const saisie = brouillon?.[champ.cle];
@@ -38,7 +43,8 @@ export function valeursNouvelles(def: DefinitionModule, brouillon: Valeurs | nul
 /** The values of an edit form: every field's stored value ("" when none), plus the record id. */
 export function valeursEdition(def: DefinitionModule, enregistrement: Valeurs): Record<string, unknown> {
   const valeurs: Record<string, unknown> = {};
-  for (const champ of def.champs) valeurs[champ.cle] = sansValeur(enregistrement[champ.cle]) ? '' : enregistrement[champ.cle];
+  for (const champ of def.champs)
+    valeurs[champ.cle] = sansValeur(enregistrement[champ.cle]) ? '' : enregistrement[champ.cle];
   valeurs.id = enregistrement.id;
   return valeurs;
 }

@@ -17,7 +17,11 @@ export function validerValeurs(def: DefinitionModule, vue: Valeurs): MessagesCha
     } else if (champ.type === 'date' && !estVide(valeur)) {
       const resultat = validerDate(String(valeur));
       if (!resultat.valide) messages[champ.cle] = resultat.message;
-    } else if ((champ.type === 'entier' || champ.type === 'montant') && !estVide(valeur) && Number(String(valeur).trim()) < 0) {
+    } else if (
+      (champ.type === 'entier' || champ.type === 'montant') &&
+      !estVide(valeur) &&
+      Number(String(valeur).trim()) < 0
+    ) {
       messages[champ.cle] = `Le champ « ${champ.libelle} » ne peut pas être négatif.`;
     }
   }
