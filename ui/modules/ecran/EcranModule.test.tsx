@@ -188,8 +188,15 @@ describe('module screen', () => {
     monter();
     await screen.findByText('3 éléments (exemples)');
     expect(screen.getAllByText('EXEMPLE')).toHaveLength(3);
-    const valeurs = [...document.querySelectorAll('.indicateur-valeur')].map((e) => e.textContent);
-    expect(valeurs).toEqual(['195 000 FCFA', '40 000 FCFA', '0', '3']);
+    // The figures follow the list a moment later.
+    await waitFor(() =>
+      expect([...document.querySelectorAll('.indicateur-valeur')].map((e) => e.textContent)).toEqual([
+        '195 000 FCFA',
+        '40 000 FCFA',
+        '0',
+        '3',
+      ]),
+    );
     // Default sort: deposit date, most recent first.
     expect(lignesListe()[0].textContent).toContain('ATLX-INT-001');
     await userEvent.setup().click(screen.getByRole('button', { name: /^Date dépôt \/ inter\. \[Z-A\]/ }));

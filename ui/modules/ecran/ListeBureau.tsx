@@ -29,6 +29,9 @@ export interface ProprietesListeBureau {
   readonly onModifier: (e: Enregistrement) => void;
 }
 
+/** Width of the first (reference) column, in pixels. */
+const LARGEUR_REFERENCE = 176;
+
 /** Fixed widths for values of a known length; the other columns share what is left. */
 function largeurColonne(champ: DefinitionChamp): number | undefined {
   if (champ.type === 'date') return 108;
@@ -118,8 +121,9 @@ export function ListeBureau(p: ProprietesListeBureau) {
       <table>
         <colgroup>
           <col style={{ width: 44 }} />
-          {colonnes.map((c) => (
-            <col key={c.cle} style={{ width: largeurColonne(c) }} />
+          {colonnes.map((c, i) => (
+            // The reference column also carries the example badge.
+            <col key={c.cle} style={{ width: i === 0 ? LARGEUR_REFERENCE : largeurColonne(c) }} />
           ))}
           <col style={{ width: p.peutEcrire ? 150 : 96 }} />
         </colgroup>
