@@ -28,7 +28,7 @@ describe('fichiers embarqués et données', { timeout: 120_000 }, () => {
   });
   after(() => {
     xvfb?.stop();
-    if (home) rmSync(home, { recursive: true, force: true });
+    if (home) rmSync(home, { recursive: true, force: true, maxRetries: 30, retryDelay: 100 });
   });
 
   it('serves files with their content type and the security policy, routes with the entry page', async () => {

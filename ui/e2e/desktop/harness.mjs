@@ -65,6 +65,8 @@ export async function ouvrirSession(display, { home } = {}) {
     XDG_DATA_HOME: join(racine, 'data'),
     XDG_CONFIG_HOME: join(racine, 'config'),
     XDG_CACHE_HOME: join(racine, 'cache'),
+    // No shader cache: nothing keeps writing into the throwaway home after the session ends.
+    MESA_SHADER_CACHE_DISABLE: 'true',
 
   };
   delete env.USERPROFILE;
@@ -110,8 +112,12 @@ export async function ouvrirSession(display, { home } = {}) {
       try {
         await appel('DELETE', sid);
       } finally {
+        // The host's web processes may still be writing caches as they exit: wait for the driver,
+        // then retry the removal for a moment.
+        const fini = new Promise((r) => driver.once('exit', r));
         driver.kill('SIGTERM');
-        if (!home) rmSync(racine, { recursive: true, force: true });
+        await Promise.race([fini, new Promise((r) => setTimeout(r, 5000))]);
+        if (!home) rmSync(racine, { recursive: true, force: true, maxRetries: 30, retryDelay: 100 });
       }
     },
   };

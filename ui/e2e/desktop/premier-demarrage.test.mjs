@@ -42,7 +42,7 @@ describe('premier démarrage dans la fenêtre de bureau', { timeout: 150_000 }, 
   after(() => {
     xvfb?.stop();
     // The web processes may still be writing their caches for a moment after the window closes.
-    if (home) rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    if (home) rmSync(home, { recursive: true, force: true, maxRetries: 30, retryDelay: 100 });
   });
 
   it('creates the owner, locks and unlocks, and asks for the PIN again after a restart', async () => {
