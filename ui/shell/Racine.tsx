@@ -1,6 +1,7 @@
 // The application root: start-up, the gates (loading, set-up, unlock) and the state the shell
 // works on — signed-in account, lock, profile, counts, navigation, theme and display preferences.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { fermerCalendrierOuvert } from '../modules/champs/calendrierOuvert';
 import { AssistantProprietaire } from '../identity/AssistantProprietaire';
 import { lireComptes, versCompteConnecte, type Compte, type CompteConnecte } from '../identity/comptes';
 import { deverrouiller as verifierDeverrouillage } from '../identity/deverrouillage';
@@ -204,7 +205,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   );
   const retour = useCallback(() => {
     const r = retourGlobal(navRef.current, {
-      fermerSurcouche: () => [...surcouchesRef.current].some((fermer) => fermer()),
+      // An open calendar closes first, wherever it is; then the screens' own overlays.
+      fermerSurcouche: () => fermerCalendrierOuvert() || [...surcouchesRef.current].some((fermer) => fermer()),
       retourModule: () => retourModuleRef.current?.() ?? false,
     });
     setNav(r.etat);
