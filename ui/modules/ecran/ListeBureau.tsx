@@ -97,7 +97,7 @@ const Ligne = memo(function Ligne({
         {peutEcrire && (
           <button
             type="button"
-            className="bouton-ligne icone"
+            className="bouton-ligne bouton-ligne-icone"
             aria-label="Modifier"
             title="Modifier"
             onClick={() => onModifier(e)}
