@@ -42,13 +42,13 @@ CommandResult CommandRegistry::invoke(std::string_view name, const Json& args, C
   const auto it = commands_.find(name);
   if (it == commands_.end()) return CommandResult::fail(std::string(bridge_text::kUnknownCommand) + std::string(name));
   if (!args.is_object()) return CommandResult::fail(std::string(bridge_text::kArgsNotObject));
-  for (const auto& spec : it->second.args) {
-    const auto found = args.find(spec.name);
+  for (const auto& expected : it->second.args) {
+    const auto found = args.find(expected.name);
     if (found == args.end() || found->is_null())
-      return CommandResult::fail(std::string(bridge_text::kMissingArg) + spec.name);
-    if (!has_type(*found, spec.type))
-      return CommandResult::fail(std::string(bridge_text::kWrongType) + spec.name + " (" +
-                                 std::string(type_label(spec.type)) + ")");
+      return CommandResult::fail(std::string(bridge_text::kMissingArg) + expected.name);
+    if (!has_type(*found, expected.type))
+      return CommandResult::fail(std::string(bridge_text::kWrongType) + expected.name + " (" +
+                                 std::string(type_label(expected.type)) + ")");
   }
   try {
     return it->second.handler(args, ctx);
