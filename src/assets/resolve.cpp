@@ -19,7 +19,7 @@ int hex_value(char c) {
 
 }  // namespace
 
-std::string percent_decode(std::string_view text) {
+std::string percent_decode(std::string_view text, PlusSign plus) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -31,7 +31,7 @@ std::string percent_decode(std::string_view text) {
         continue;
       }
     }
-    bytes += text[i];
+    bytes += text[i] == '+' && plus == PlusSign::Space ? ' ' : text[i];
   }
   return to_valid_utf8(bytes);
 }

@@ -16,9 +16,12 @@ struct ResolvedAsset {
   std::string_view content_type;
 };
 
+/// How a "+" reads: itself in a path, a space in a form-encoded value.
+enum class PlusSign { Literal, Space };
+
 /// "%" followed by two hexadecimal digits becomes that byte; the result is read as UTF-8 and
 /// invalid sequences are replaced by U+FFFD. A "%" without two hex digits stays as it is.
-std::string percent_decode(std::string_view text);
+std::string percent_decode(std::string_view text, PlusSign plus = PlusSign::Literal);
 
 /// Content type by file-name extension, compared without regard to case; a path shorter than
 /// three characters or an unknown extension gives application/octet-stream.

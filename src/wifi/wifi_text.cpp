@@ -1,5 +1,7 @@
 #include "wifi/wifi_text.h"
 
+#include "assets/resolve.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -49,13 +51,6 @@ bool is_white_space(char32_t c) {
 locale_t unicode_ctype() {
   static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   return loc;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -136,22 +131,7 @@ std::string iso_utc_from_ms(std::int64_t ms) {
   return out;
 }
 
-std::string decode_form_component(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        bytes += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    bytes += text[i] == '+' ? ' ' : text[i];
-  }
-  return to_valid_utf8(bytes);
-}
+std::string decode_form_component(std::string_view text) { return percent_decode(text, PlusSign::Space); }
 
 const Json* field(const Json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;

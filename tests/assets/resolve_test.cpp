@@ -70,6 +70,8 @@ TEST(PercentDecode, DecodesEscapesAndRepairsInvalidUtf8) {
   EXPECT_EQ(percent_decode("%FF"), "\xEF\xBF\xBD");
   EXPECT_EQ(percent_decode("%C3"), "\xEF\xBF\xBD");
   EXPECT_EQ(percent_decode("%00x"), std::string("\0x", 2));
+  EXPECT_EQ(percent_decode("a+b%2B"), "a+b+");
+  EXPECT_EQ(percent_decode("a+b%2B", PlusSign::Space), "a b+");
 }
 
 TEST(ContentType, ByExtensionWithoutRegardToCase) {
