@@ -68,6 +68,22 @@ interface Entree {
   titre?: string;
 }
 
+/** One entry of the drawer or the side bar: icon and label, marked when it is the current screen. */
+function BoutonEntree({ entree, className, titre }: { entree: Entree; className: string; titre?: string }) {
+  return (
+    <button
+      type="button"
+      className={className}
+      aria-current={entree.actif ? 'page' : undefined}
+      title={titre}
+      onClick={entree.action}
+    >
+      <Icone nom={entree.icone} />
+      <span>{entree.libelle}</span>
+    </button>
+  );
+}
+
 function Section({ titre, entrees }: { titre: string; entrees: Entree[] }) {
   return (
     <div className="section-tiroir">
@@ -75,15 +91,7 @@ function Section({ titre, entrees }: { titre: string; entrees: Entree[] }) {
       <ul>
         {entrees.map((e) => (
           <li key={e.cle}>
-            <button
-              type="button"
-              className="entree-tiroir"
-              aria-current={e.actif ? 'page' : undefined}
-              onClick={e.action}
-            >
-              <Icone nom={e.icone} />
-              <span>{e.libelle}</span>
-            </button>
+            <BoutonEntree entree={e} className="entree-tiroir" />
           </li>
         ))}
       </ul>
@@ -353,16 +361,7 @@ export function Coquille(p: ProprietesCoquille) {
                 ...outils('Aide', 'À propos'),
               ].map((e: Entree) => (
                 <li key={e.cle}>
-                  <button
-                    type="button"
-                    className="entree-laterale"
-                    aria-current={e.actif ? 'page' : undefined}
-                    title={e.titre}
-                    onClick={e.action}
-                  >
-                    <Icone nom={e.icone} />
-                    <span>{e.libelle}</span>
-                  </button>
+                  <BoutonEntree entree={e} className="entree-laterale" titre={e.titre} />
                 </li>
               ))}
             </ul>

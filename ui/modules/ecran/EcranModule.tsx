@@ -22,7 +22,7 @@ import { cheminLocal, type CheminEnregistrement } from '../formulaire/cheminEnre
 import { Formulaire } from '../formulaire/Formulaire';
 import { validerValeurs, type MessagesChamps } from '../formulaire/validation';
 import { valeursEdition, valeursNouvelles } from '../formulaire/valeursInitiales';
-import { Dialogue, messageIndisponible } from './elements';
+import { Dialogue, messageIndisponible, SelecteurOrientation } from './elements';
 import { Fiche } from './Fiche';
 import { texteCompteur, valeursIndicateurs } from './indicateurs';
 import {
@@ -475,15 +475,11 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       >
         CSV
       </button>
-      <select
-        className="selecteur-orientation"
-        aria-label="Orientation de la liste"
-        defaultValue="paysage"
+      <SelecteurOrientation
+        libelle="Orientation de la liste"
+        initiale="paysage"
         onChange={() => outilIndisponible('Orientation de la liste')}
-      >
-        <option value="portrait">Portrait</option>
-        <option value="paysage">Paysage</option>
-      </select>
+      />
       <button type="button" className="bouton" onClick={() => outilIndisponible('Alignement')}>
         Alignement
       </button>

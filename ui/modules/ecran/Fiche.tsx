@@ -1,7 +1,7 @@
 // The record view: every field of one record with its short label, and the record's actions.
 import type { DefinitionModule } from '../definition';
 import { presentationChamp } from '../presentation';
-import { BadgeStatut, texteCellule } from './elements';
+import { BadgeStatut, SelecteurOrientation, texteCellule } from './elements';
 import type { Enregistrement } from './liste';
 
 /** A shown value longer than this takes the full width of the record view. */
@@ -76,15 +76,11 @@ export function Fiche({
         <button type="button" className="bouton" onClick={() => onDocument('WhatsApp')}>
           WhatsApp
         </button>
-        <select
-          className="selecteur-orientation"
-          aria-label="Orientation de la fiche"
-          defaultValue="portrait"
+        <SelecteurOrientation
+          libelle="Orientation de la fiche"
+          initiale="portrait"
           onChange={() => onDocument('Orientation de la fiche')}
-        >
-          <option value="portrait">Portrait</option>
-          <option value="paysage">Paysage</option>
-        </select>
+        />
         <button type="button" className="bouton" onClick={() => onDocument('Aperçu')}>
           Aperçu
         </button>
