@@ -12,6 +12,9 @@ NGINX_PORT="${NGINX_PORT:-48121}"
 
 cmake --build "$BUILD_DIR" --target wifi_bench_server >/dev/null
 work=$(mktemp -d)
+# nginx started by root serves from worker processes running as "nobody": the folder must be
+# readable by them, or every answer is a 403 and the comparison is meaningless.
+chmod 755 "$work"
 cleanup() {
   exec 3>&- 2>/dev/null || true
   [[ -n "${nginx_started:-}" ]] && nginx -p "$work" -c "$work/nginx.conf" -s stop 2>/dev/null || true
@@ -56,9 +59,11 @@ measure() {  # url connections -> "requests_per_s p99_ms"
   wrk -t"$threads" -c"$2" -d"$DURATION" --latency -H "Connection: close" "$1" | python3 -c '
 import re, sys
 text = sys.stdin.read()
+if "Non-2xx" in text or "Socket errors" in text:
+    sys.exit("réponses en erreur pendant la mesure de " + sys.argv[1] + ":\n" + text)
 rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
 value, unit = re.search(r"^\s+99%\s+([\d.]+)(us|ms|s)\s*$", text, re.M).groups()
-print(rps, float(value) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit])'
+print(rps, float(value) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit])' "$1"
 }
 
 mkdir -p bench/results

@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -129,8 +129,6 @@ void close_gracefully(Socket& conn) {
 
 void handle_connection(Socket conn, WifiRuntime runtime, const AssetTable* assets) {
   const int fd = conn.fd();
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   const timeval read_timeout{limits::kWifiReadTimeoutSeconds, 0};
   const timeval write_timeout{limits::kWifiWriteTimeoutSeconds, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &read_timeout, sizeof read_timeout);
@@ -166,96 +164,95 @@ void handle_connection(Socket conn, WifiRuntime runtime, const AssetTable* asset
   close_gracefully(conn);
 }
 
-// --- Connection workers ------------------------------------------------------------------------
+// --- The server's threads ---------------------------------------------------------------------
 
-/// One accepted connection and what serving it needs.
-struct ConnectionJob {
-  Socket conn;
-  WifiRuntime runtime;
-  const AssetTable* assets;
-};
-
-/// Threads that serve connections, kept for a while after their last one so that a busy server
-/// does not pay for a new thread per request. A connection never waits for a busy worker: when
-/// no worker is idle, a new one is started for it.
-class ConnectionWorkers {
+/// One run of the server, from start to stop: its listener and the threads that take turns
+/// waiting on it. The thread whose turn it is accepts the next connection, passes the turn on
+/// (to a waiting thread, else to a new one) and serves the connection itself, so that no hand-off
+/// between threads delays an answer and every connection is served at once.
+class ServerRun : public std::enable_shared_from_this<ServerRun> {
  public:
-  /// Hands `job` to an idle worker or to a new one; false when no thread could be started.
-  bool submit(ConnectionJob job) {
-    std::unique_lock<std::mutex> guard(mutex_);
-    queue_.push_back(std::move(job));
-    if (queue_.size() <= idle_) {
-      wake_.notify_one();
-      return true;
-    }
+  ServerRun(Socket listener, WifiRuntime runtime, const AssetTable* assets, std::uint64_t generation)
+      : listener_(std::move(listener)), runtime_(std::move(runtime)), assets_(assets), generation_(generation) {}
+
+  /// Starts one more thread of this run; false when the system has none to give.
+  bool add_thread() {
     try {
-      std::thread([this] { work(); }).detach();
+      std::thread([run = shared_from_this()] { run->work(); }).detach();
       return true;
     } catch (const std::system_error&) {
-      queue_.pop_back();  // closes the connection
       return false;
     }
   }
 
-  static ConnectionWorkers& shared() {
-    static auto* workers = new ConnectionWorkers();  // never destroyed: detached workers use it
-    return *workers;
+ private:
+  bool keep_running() const {
+    return runtime_.running->load() && runtime_.generation->load() == generation_;
   }
 
- private:
   void work() {
     std::unique_lock<std::mutex> guard(mutex_);
     while (true) {
-      if (queue_.empty()) {
-        ++idle_;
-        const bool woken = wake_.wait_for(guard, std::chrono::seconds(limits::kWifiWorkerIdleSeconds),
-                                          [this] { return !queue_.empty(); });
-        --idle_;
-        if (!woken) return;
-      }
-      ConnectionJob job = std::move(queue_.front());
-      queue_.pop_front();
+      ++waiting_;
+      // A thread left without a turn for a while is not needed any more.
+      const bool my_turn = turn_.wait_for(guard, std::chrono::seconds(limits::kWifiWorkerIdleSeconds),
+                                          [this] { return over_ || !turn_taken_; });
+      --waiting_;
+      if (over_ || !my_turn) return;
+      turn_taken_ = true;
       guard.unlock();
-      handle_connection(std::move(job.conn), std::move(job.runtime), job.assets);
+      Socket conn = accept_next();
+      guard.lock();
+      turn_taken_ = false;
+      if (!conn.valid()) {
+        over_ = true;
+        listener_.reset();  // frees the port now, even while connections are still being served
+        turn_.notify_all();
+        return;
+      }
+      if (waiting_ > 0) {
+        turn_.notify_one();
+      } else if (!add_thread()) {
+        // No thread to be had: the listener waits until this one has served its connection.
+      }
+      guard.unlock();
+      handle_connection(std::move(conn), runtime_, assets_);
       guard.lock();
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<ConnectionJob> queue_;
-  std::size_t idle_ = 0;
-};
-
-// --- The accept loop ---------------------------------------------------------------------------
-
-void accept_loop(Socket listener, WifiRuntime runtime, const AssetTable* assets, std::uint64_t generation) {
-  const auto keep_running = [&] { return runtime.running->load() && runtime.generation->load() == generation; };
-  while (keep_running()) {
-    // Waiting on the listener rather than sleeping: a new connection is taken at once, and the
-    // running flag is still looked at every pause.
-    pollfd p{listener.fd(), POLLIN, 0};
-    const int ready = ::poll(&p, 1, limits::kWifiAcceptPollMs);
-    if (ready == 0) continue;
-    if (ready < 0) {
-      if (errno != EINTR) pause_ms(limits::kWifiAcceptErrorPauseMs);
-      continue;
-    }
+  /// The next connection, or none once the server is to stop. Waits on the listener rather than
+  /// sleeping: a new connection is taken at once, and the running flag is still looked at every
+  /// pause.
+  Socket accept_next() {
     while (keep_running()) {
-      Socket conn(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (!conn.valid()) {
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) pause_ms(limits::kWifiAcceptErrorPauseMs);
-        break;
+      pollfd p{listener_.fd(), POLLIN, 0};
+      const int ready = ::poll(&p, 1, limits::kWifiAcceptPollMs);
+      if (ready == 0) continue;
+      if (ready < 0) {
+        if (errno != EINTR) pause_ms(limits::kWifiAcceptErrorPauseMs);
+        continue;
       }
-      if (!ConnectionWorkers::shared().submit({std::move(conn), runtime, assets})) {
-        // No thread to be had: the connection was closed; the next may fare better.
-        pause_ms(limits::kWifiAcceptErrorPauseMs);
-      }
+      // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
+      // block, bounded by the connection's time-outs.
+      Socket conn(::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+      if (conn.valid()) return conn;
+      if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED)
+        pause_ms(limits::kWifiAcceptErrorPauseMs);  // out of descriptors, say: the next may fare better
     }
+    return Socket();
   }
-  // The listener's guard closes it here, which frees the port.
-}
+
+  Socket listener_;
+  const WifiRuntime runtime_;
+  const AssetTable* const assets_;
+  const std::uint64_t generation_;
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  bool turn_taken_ = false;  // a thread is waiting on the listener
+  bool over_ = false;        // the run has stopped; its listener is closed
+  std::size_t waiting_ = 0;  // threads waiting for their turn
+};
 
 }  // namespace
 
@@ -330,11 +327,10 @@ StartOutcome start_server(std::uint16_t requested_port, const AssetTable& assets
 
   const std::uint64_t generation = runtime.generation->fetch_add(1) + 1;
   runtime.running->store(true);
-  try {
-    std::thread(accept_loop, std::move(listener), runtime, &assets, generation).detach();
-  } catch (const std::system_error& e) {
+  const auto run = std::make_shared<ServerRun>(std::move(listener), runtime, &assets, generation);
+  if (!run->add_thread()) {
     runtime.running->store(false);
-    return "Impossible d'ouvrir le port Wi-Fi local : " + std::string(e.what());
+    return "Impossible d'ouvrir le port Wi-Fi local : " + describe(EAGAIN);
   }
   const std::lock_guard<std::mutex> guard(*runtime.lock);
   return server_status(*runtime.state, true);

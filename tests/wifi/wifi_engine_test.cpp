@@ -22,6 +22,24 @@ const std::string kMarkedIndex =
     "<div id=\"root\"></div></body></html>";
 const std::string kHtml = "text/html; charset=utf-8";
 
+/// A connection that sent the start of a request and never its end; -1 if it could not connect.
+int connect_unfinished(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
+  return fd;
+}
+
+/// True once the port can be bound again, within two seconds.
+bool port_frees_up(std::uint16_t port);
+
 struct Engine : ::testing::Test {
   RunningServer server{test_assets()};
   std::string send(std::string_view request, bool end_input = false) {
@@ -95,14 +113,8 @@ TEST_F(Engine, ASlowClientDoesNotHoldUpTheOthers) {
   // Several connections that never finish their headers, each holding a worker.
   std::vector<int> slow;
   for (int i = 0; i < 4; ++i) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(server.port());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
-    slow.push_back(fd);
+    slow.push_back(connect_unfinished(server.port()));
+    ASSERT_GE(slow.back(), 0);
   }
   EXPECT_EQ(send("OPTIONS / HTTP/1.1\r\n\r\n"), wire(204, "No Content", "text/plain", ""));
   // Served while the slow ones were still open: none of them has been timed out and closed yet.
@@ -153,11 +165,15 @@ TEST(EnginePages, WithoutAnEntryPageEntryRoutesAnswer404) {
 
 // --- Listener ----------------------------------------------------------------------------------
 
-/// Listens on 0.0.0.0:port for the test's length; invalid when the port is already taken.
+/// Listens on 0.0.0.0:port for the test's length; invalid when the port is already taken. With
+/// `like_the_server`, binds as the server does: connections still open or lingering on the port
+/// do not count, another listener does.
 struct Occupied {
   int fd = -1;
-  explicit Occupied(std::uint16_t port) {
+  explicit Occupied(std::uint16_t port, bool like_the_server = false) {
     fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    if (like_the_server) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -171,6 +187,16 @@ struct Occupied {
     if (fd >= 0) ::close(fd);
   }
 };
+
+bool port_frees_up(std::uint16_t port) {
+  // Once a server thread has seen the stop: at most one pause.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Occupied(port, true).fd >= 0) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
 
 std::uint16_t started_port(const StartOutcome& outcome) {
   return std::get<Json>(outcome).at("port").get<std::uint16_t>();
@@ -213,15 +239,31 @@ TEST(Listener, SecondStartWhileRunningBindsNothingAndStopFreesThePort) {
   EXPECT_EQ(std::get<Json>(again)["ip"], std::get<Json>(first)["ip"]);
 
   stop_server(runtime);
-  // The port is free again once the accept loop has seen the flag: at most one pause.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  bool freed = false;
-  while (!freed && std::chrono::steady_clock::now() < deadline) {
-    Occupied probe(port);
-    freed = probe.fd >= 0;
-    if (!freed) std::this_thread::yield();
-  }
-  EXPECT_TRUE(freed);
+  EXPECT_TRUE(port_frees_up(port));
+}
+
+TEST(Listener, StopFreesThePortWhileAConnectionIsStillBeingServed) {
+  WifiRuntime runtime;
+  const std::uint16_t port = started_port(start_server(free_port(), test_assets(), runtime));
+  const int slow = connect_unfinished(port);
+  ASSERT_GE(slow, 0);
+  // Make sure a thread has taken the slow connection before stopping.
+  EXPECT_FALSE(http_exchange(port, get("/api/wifi/info")).empty());
+
+  stop_server(runtime);
+  EXPECT_TRUE(port_frees_up(port));
+  // The unfinished request is still open, waiting for the rest of its headers.
+  char byte = 0;
+  EXPECT_EQ(::recv(slow, &byte, 1, MSG_DONTWAIT), -1);
+  EXPECT_EQ(errno, EAGAIN);
+
+  // A new start takes the same port back and serves at once.
+  const auto again = start_server(port, test_assets(), runtime);
+  ASSERT_TRUE(std::holds_alternative<Json>(again));
+  EXPECT_EQ(started_port(again), port);
+  EXPECT_FALSE(http_exchange(port, get("/api/wifi/info")).empty());
+  stop_server(runtime);
+  ::close(slow);
 }
 
 TEST(LocalAddress, OnlyAddressesOthersCanReachCount) {
