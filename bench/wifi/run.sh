@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Team server against nginx on loopback, with wrk and "Connection: close", at 1, 16 and 64
 # connections: GET /api/wifi/info and the interface's main script. nginx serves the very same
-# bytes (fetched from the team server first). Prints requests/s and p99 latency for both and
-# their ratio; writes the table to bench/results/. Needs wrk and nginx (Debian packages).
+# bytes (fetched from the team server first). Each point is measured in ROUNDS alternating rounds
+# (server then nginx, nginx then server, ...) so that a drift of the machine weighs on both
+# sides; prints the median requests/s and p99 latency of each and the ratio of the medians;
+# writes the table to bench/results/. Needs wrk and nginx (Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR="${BUILD_DIR:-build-wifi}"
-DURATION="${DURATION:-5s}"
+DURATION="${DURATION:-3s}"
+ROUNDS="${ROUNDS:-3}"
 OURS_PORT="${OURS_PORT:-48120}"
 NGINX_PORT="${NGINX_PORT:-48121}"
 
@@ -69,15 +72,31 @@ print(rps, float(value) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit])' "$1"
 mkdir -p bench/results
 out="bench/results/wifi-$(date -u +%Y%m%dT%H%M%SZ).txt"
 {
-  echo "Serveur d'équipe contre nginx, boucle locale, Connection: close, $DURATION par mesure ($(nproc) cœurs)"
+  echo "Serveur d'équipe contre nginx, boucle locale, Connection: close, médianes de $ROUNDS manches de $DURATION ($(nproc) cœurs)"
   printf '%-28s %5s %12s %10s %12s %10s %8s\n' "requête" "conn" "équipe req/s" "p99 ms" "nginx req/s" "p99 ms" "ratio"
   for target in "/api/wifi/info" "$script"; do
     label=$([[ "$target" == /api/* ]] && echo "GET /api/wifi/info" || echo "script principal ($(stat -c %s "$work/www$script") o)")
     for c in 1 16 64; do
-      read -r ours_rps ours_p99 < <(measure "http://127.0.0.1:$port$target" "$c")
-      read -r ng_rps ng_p99 < <(measure "http://127.0.0.1:$NGINX_PORT$target" "$c")
-      ratio=$(python3 -c "print(f'{$ours_rps / $ng_rps:.2f}')")
-      printf '%-28s %5d %12.0f %10.2f %12.0f %10.2f %7sx\n' "$label" "$c" "$ours_rps" "$ours_p99" "$ng_rps" "$ng_p99" "$ratio"
+      ours=() nginx=()
+      for round in $(seq "$ROUNDS"); do
+        if (( round % 2 )); then
+          ours+=("$(measure "http://127.0.0.1:$port$target" "$c")")
+          nginx+=("$(measure "http://127.0.0.1:$NGINX_PORT$target" "$c")")
+        else
+          nginx+=("$(measure "http://127.0.0.1:$NGINX_PORT$target" "$c")")
+          ours+=("$(measure "http://127.0.0.1:$port$target" "$c")")
+        fi
+      done
+      python3 - "$label" "$c" "$(printf '%s;' "${ours[@]}")" "$(printf '%s;' "${nginx[@]}")" <<'PY'
+import statistics, sys
+label, conns, ours, nginx = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+def medians(rounds):
+    pairs = [tuple(map(float, r.split())) for r in rounds.split(";") if r.strip()]
+    return statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
+o_rps, o_p99 = medians(ours)
+n_rps, n_p99 = medians(nginx)
+print(f"{label:<28} {conns:5d} {o_rps:12.0f} {o_p99:10.2f} {n_rps:12.0f} {n_p99:10.2f} {o_rps / n_rps:7.2f}x")
+PY
     done
   done
 } | tee "$out"

@@ -5,14 +5,16 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -110,8 +112,13 @@ void write_all(int fd, std::string_view head, std::string_view body) {
   }
 }
 
-// Closing with unread bytes pending would reset the connection and could destroy the answer in
-// flight; so the sending side is shut first and what the client still sends is read away
+bool bytes_waiting(int fd) {
+  int pending = 0;
+  return ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+}
+
+// Closing while the client still sends would reset the connection and could destroy the answer
+// in flight; so the sending side is shut first and what the client still sends is read away
 // briefly.
 void close_gracefully(Socket& conn) {
   ::shutdown(conn.fd(), SHUT_WR);
@@ -156,102 +163,134 @@ void handle_connection(Socket conn, WifiRuntime runtime, const AssetTable* asset
     if (n <= 0) break;  // a short body is handled as received
     body.append(chunk.data(), static_cast<std::size_t>(n));
   }
+  // A request that did not end where it said (more bytes, fewer, or a length over the limit)
+  // comes from a client that may still be sending.
+  const bool may_still_send =
+      body.size() != request->content_length || request->content_length >= limits::kWifiBodyMaxBytes;
   if (body.size() > request->content_length) body.resize(static_cast<std::size_t>(request->content_length));
   request->body = std::move(body);
 
   serve_request(*request, runtime, *assets,
                 [fd](const HttpResponse& response) { write_all(fd, response_head(response), response.body()); });
-  close_gracefully(conn);
+  // A request read to its end with nothing behind it: closing sends the end of the answer and no
+  // reset, so the usual connection is closed at once, without waiting for the client.
+  if (may_still_send || bytes_waiting(fd)) close_gracefully(conn);
 }
 
 // --- The server's threads ---------------------------------------------------------------------
 
-/// One run of the server, from start to stop: its listener and the threads that take turns
-/// waiting on it. The thread whose turn it is accepts the next connection, passes the turn on
-/// (to a waiting thread, else to a new one) and serves the connection itself, so that no hand-off
-/// between threads delays an answer and every connection is served at once.
+/// One run of the server, from start to stop: its listener and the threads that wait on it. Each
+/// idle thread waits on the listener itself (the system wakes one of them per connection), accepts
+/// and serves the connection, then waits again: no hand-off between threads delays an answer.
+/// When the last waiting thread takes a connection, a new thread is started, so every connection
+/// is served at once.
 class ServerRun : public std::enable_shared_from_this<ServerRun> {
  public:
   ServerRun(Socket listener, WifiRuntime runtime, const AssetTable* assets, std::uint64_t generation)
       : listener_(std::move(listener)), runtime_(std::move(runtime)), assets_(assets), generation_(generation) {}
 
-  /// Starts one more thread of this run; false when the system has none to give.
+  /// Starts one more waiting thread; false when the system has none to give.
   bool add_thread() {
+    if (!enter_waiting()) return true;  // the run is over: nothing more to wait for
     try {
       std::thread([run = shared_from_this()] { run->work(); }).detach();
       return true;
     } catch (const std::system_error&) {
+      leave_waiting();
       return false;
     }
   }
 
  private:
+  // `waiting_` counts the threads waiting on the listener; kClosed is set, once, by the last one to
+  // leave after the stop, which closes the listener. A thread coming back from a connection after
+  // that finds it set and ends.
+  static constexpr std::uint32_t kClosed = 0x8000'0000U;
+
   bool keep_running() const {
     return runtime_.running->load() && runtime_.generation->load() == generation_;
   }
 
-  void work() {
-    std::unique_lock<std::mutex> guard(mutex_);
-    while (true) {
-      ++waiting_;
-      // A thread left without a turn for a while is not needed any more.
-      const bool my_turn = turn_.wait_for(guard, std::chrono::seconds(limits::kWifiWorkerIdleSeconds),
-                                          [this] { return over_ || !turn_taken_; });
-      --waiting_;
-      if (over_ || !my_turn) return;
-      turn_taken_ = true;
-      guard.unlock();
-      Socket conn = accept_next();
-      guard.lock();
-      turn_taken_ = false;
-      if (!conn.valid()) {
-        over_ = true;
-        listener_.reset();  // frees the port now, even while connections are still being served
-        turn_.notify_all();
-        return;
-      }
-      if (waiting_ > 0) {
-        turn_.notify_one();
-      } else if (!add_thread()) {
-        // No thread to be had: the listener waits until this one has served its connection.
-      }
-      guard.unlock();
-      handle_connection(std::move(conn), runtime_, assets_);
-      guard.lock();
-    }
+  bool enter_waiting() {
+    std::uint32_t now = waiting_.load();
+    do {
+      if ((now & kClosed) != 0) return false;
+    } while (!waiting_.compare_exchange_weak(now, now + 1));
+    return true;
   }
 
-  /// The next connection, or none once the server is to stop. Waits on the listener rather than
-  /// sleeping: a new connection is taken at once, and the running flag is still looked at every
-  /// pause.
-  Socket accept_next() {
-    while (keep_running()) {
-      pollfd p{listener_.fd(), POLLIN, 0};
-      const int ready = ::poll(&p, 1, limits::kWifiAcceptPollMs);
-      if (ready == 0) continue;
-      if (ready < 0) {
-        if (errno != EINTR) pause_ms(limits::kWifiAcceptErrorPauseMs);
+  /// Leaves the waiting threads; true when none is left waiting.
+  bool leave_waiting() {
+    const bool none_left = waiting_.fetch_sub(1) == 1;
+    if (none_left && !keep_running()) {
+      std::uint32_t nobody = 0;
+      // Frees the port at once, even while connections are still being served.
+      if (waiting_.compare_exchange_strong(nobody, kClosed)) listener_.reset();
+    }
+    return none_left;
+  }
+
+  /// Leaves the waiting threads unless this one is the last; true when it left.
+  bool leave_if_others_wait() {
+    std::uint32_t now = waiting_.load();
+    do {
+      if ((now & kClosed) != 0 || now <= 1) return false;
+    } while (!waiting_.compare_exchange_weak(now, now - 1));
+    return true;
+  }
+
+  /// A thread's life: entered among the waiting threads by `add_thread`.
+  void work() {
+    // Each thread has its own wait set holding the listener as "exclusive", so that one waiting
+    // thread is woken per connection rather than all of them.
+    Socket wait_set(::epoll_create1(EPOLL_CLOEXEC));
+    epoll_event interest{};
+    interest.events = EPOLLIN | EPOLLEXCLUSIVE;
+    if (!wait_set.valid() || ::epoll_ctl(wait_set.fd(), EPOLL_CTL_ADD, listener_.fd(), &interest) != 0) {
+      leave_waiting();
+      return;
+    }
+    auto idle_since = std::chrono::steady_clock::now();
+    while (true) {
+      // The running flag is looked at every pause; a connection is taken as soon as it waits.
+      if (!keep_running()) {
+        leave_waiting();
+        return;
+      }
+      epoll_event ready{};
+      const int n = ::epoll_wait(wait_set.fd(), &ready, 1, limits::kWifiAcceptPollMs);
+      if (n <= 0) {
+        if (n < 0 && errno != EINTR) pause_ms(limits::kWifiAcceptErrorPauseMs);
+        // A thread idle for a while ends, as long as another one still waits.
+        if (std::chrono::steady_clock::now() - idle_since > std::chrono::seconds(limits::kWifiWorkerIdleSeconds) &&
+            leave_if_others_wait())
+          return;
         continue;
       }
       // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
       // block, bounded by the connection's time-outs.
       Socket conn(::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (conn.valid()) return conn;
-      if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED)
-        pause_ms(limits::kWifiAcceptErrorPauseMs);  // out of descriptors, say: the next may fare better
+      if (!conn.valid()) {
+        // Taken by another thread (EAGAIN), or out of descriptors: the next may fare better.
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED)
+          pause_ms(limits::kWifiAcceptErrorPauseMs);
+        continue;
+      }
+      if (leave_waiting()) {
+        // No thread to be had: the listener waits until this one has served its connection.
+        (void)add_thread();
+      }
+      handle_connection(std::move(conn), runtime_, assets_);
+      if (!enter_waiting()) return;
+      idle_since = std::chrono::steady_clock::now();
     }
-    return Socket();
   }
 
   Socket listener_;
   const WifiRuntime runtime_;
   const AssetTable* const assets_;
   const std::uint64_t generation_;
-  std::mutex mutex_;
-  std::condition_variable turn_;
-  bool turn_taken_ = false;  // a thread is waiting on the listener
-  bool over_ = false;        // the run has stopped; its listener is closed
-  std::size_t waiting_ = 0;  // threads waiting for their turn
+  std::atomic<std::uint32_t> waiting_{0};
 };
 
 }  // namespace

@@ -22,8 +22,8 @@ const std::string kMarkedIndex =
     "<div id=\"root\"></div></body></html>";
 const std::string kHtml = "text/html; charset=utf-8";
 
-/// A connection that sent the start of a request and never its end; -1 if it could not connect.
-int connect_unfinished(std::uint16_t port) {
+/// A connection to the server on loopback; -1 if it could not connect.
+int connect_to(std::uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -33,8 +33,28 @@ int connect_unfinished(std::uint16_t port) {
     ::close(fd);
     return -1;
   }
-  ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
   return fd;
+}
+
+/// A connection that sent the start of a request and never its end; -1 if it could not connect.
+int connect_unfinished(std::uint16_t port) {
+  const int fd = connect_to(port);
+  if (fd >= 0) ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
+  return fd;
+}
+
+/// Everything the server sends until it closes (or resets) the connection.
+std::string read_to_end(int fd) {
+  const timeval guard{20, 0};  // only against a hung test
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  std::string answer;
+  std::vector<char> chunk(65'536);
+  while (true) {
+    const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
+    if (n <= 0) break;
+    answer.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  return answer;
 }
 
 /// True once the port can be bound again, within two seconds.
@@ -139,6 +159,34 @@ TEST_F(Engine, AFailingHandlerAnswers500AndLeavesTheLockUsable) {
     server.runtime().state->services.now_ms = server.clock.function();
   }
   EXPECT_FALSE(server.login("ben", "pinben").empty());
+}
+
+TEST(EngineClosing, AClientThatGoesOnSendingStillGetsTheWholeLargeAnswer) {
+  // Larger than the socket buffers hold, so that part of the answer is still on its way when the
+  // server is done writing; a reset at that moment would cut it short.
+  static const std::string big(4 * 1024 * 1024, 'x');
+  static const auto assets = AssetTable::from_contents({{"index.html", kIndex}, {"assets/gros.js", big}});
+  RunningServer server{*assets};
+  const std::string request = "GET /assets/gros.js HTTP/1.1\r\nHost: a\r\n\r\n";
+  const std::string expected = wire(200, "OK", "application/javascript; charset=utf-8", big);
+
+  struct Case {
+    const char* what;
+    std::string first_send;
+  };
+  for (const Case& c : {Case{"bytes past the end of the request", request + "EN TROP"},
+                        Case{"more bytes only once the answer is under way", request}}) {
+    SCOPED_TRACE(c.what);
+    const int fd = connect_to(server.port());
+    ASSERT_GE(fd, 0);
+    ::send(fd, c.first_send.data(), c.first_send.size(), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::send(fd, "ENCORE", 6, MSG_NOSIGNAL);
+    const std::string answer = read_to_end(fd);
+    ::close(fd);
+    EXPECT_EQ(answer.size(), expected.size());
+    EXPECT_TRUE(answer == expected);
+  }
 }
 
 TEST(EntryPageMarker, GoesBeforeEveryHeadEndOrInFrontOfThePage) {
