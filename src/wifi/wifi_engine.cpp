@@ -267,6 +267,7 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
           return;
         continue;
       }
+      if (!keep_running()) continue;  // stopped while waiting: take no more connections
       // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
       // block, bounded by the connection's time-outs.
       Socket conn(::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
@@ -276,10 +277,9 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
           pause_ms(limits::kWifiAcceptErrorPauseMs);
         continue;
       }
-      if (leave_waiting()) {
-        // No thread to be had: the listener waits until this one has served its connection.
-        (void)add_thread();
-      }
+      // The last waiting thread starts another before serving, so the next connection is taken at
+      // once; if the system has no thread to give, the listener waits until this one is free.
+      if (leave_waiting()) (void)add_thread();
       handle_connection(std::move(conn), runtime_, assets_);
       if (!enter_waiting()) return;
       idle_since = std::chrono::steady_clock::now();
