@@ -22,39 +22,11 @@ const std::string kMarkedIndex =
     "<div id=\"root\"></div></body></html>";
 const std::string kHtml = "text/html; charset=utf-8";
 
-/// A connection to the server on loopback; -1 if it could not connect.
-int connect_to(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(port);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 /// A connection that sent the start of a request and never its end; -1 if it could not connect.
 int connect_unfinished(std::uint16_t port) {
   const int fd = connect_to(port);
   if (fd >= 0) ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
   return fd;
-}
-
-/// Everything the server sends until it closes (or resets) the connection.
-std::string read_to_end(int fd) {
-  const timeval guard{20, 0};  // only against a hung test
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-  std::string answer;
-  std::vector<char> chunk(65'536);
-  while (true) {
-    const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
-    if (n <= 0) break;
-    answer.append(chunk.data(), static_cast<std::size_t>(n));
-  }
-  return answer;
 }
 
 /// True once the port can be bound again, within two seconds.

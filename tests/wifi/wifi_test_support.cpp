@@ -8,7 +8,7 @@
 
 namespace tekvor::wifi::test {
 
-std::string http_exchange(std::uint16_t port, std::string_view request, bool end_input) {
+int connect_to(std::uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -16,8 +16,27 @@ std::string http_exchange(std::uint16_t port, std::string_view request, bool end
   addr.sin_port = htons(port);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);
-    throw std::runtime_error("connect failed");
+    return -1;
   }
+  return fd;
+}
+
+std::string read_to_end(int fd) {
+  const timeval guard{20, 0};  // only against a hung test, never reached when the server works
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  std::string answer;
+  std::array<char, 65'536> chunk{};
+  while (true) {
+    const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
+    if (n <= 0) break;
+    answer.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  return answer;
+}
+
+std::string http_exchange(std::uint16_t port, std::string_view request, bool end_input) {
+  const int fd = connect_to(port);
+  if (fd < 0) throw std::runtime_error("connect failed");
   std::size_t sent = 0;
   while (sent < request.size()) {
     const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -25,15 +44,7 @@ std::string http_exchange(std::uint16_t port, std::string_view request, bool end
     sent += static_cast<std::size_t>(n);
   }
   if (end_input) ::shutdown(fd, SHUT_WR);
-  const timeval guard{20, 0};  // only against a hung test, never reached when the server works
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-  std::string answer;
-  std::array<char, 8192> chunk{};
-  while (true) {
-    const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
-    if (n <= 0) break;
-    answer.append(chunk.data(), static_cast<std::size_t>(n));
-  }
+  std::string answer = read_to_end(fd);
   ::close(fd);
   return answer;
 }

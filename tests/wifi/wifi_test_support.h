@@ -100,6 +100,12 @@ inline std::uint16_t free_port() {
   return ntohs(addr.sin_port);
 }
 
+/// A connection to 127.0.0.1:`port`; -1 if it could not connect.
+int connect_to(std::uint16_t port);
+
+/// Every byte the server sends on `fd` until it closes (or resets) the connection.
+std::string read_to_end(int fd);
+
 /// Sends `request` to 127.0.0.1:`port` (then shuts the sending side when `end_input`) and
 /// returns every byte received until the server closes; empty when it closed unanswered.
 std::string http_exchange(std::uint16_t port, std::string_view request, bool end_input = false);
