@@ -90,17 +90,6 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
                 ))}
               </select>
             </label>
-            {erreur && (
-              <p className="ligne-erreur" role="alert">
-                {erreur}
-              </p>
-            )}
-            <div className="actions-porte">
-              <button type="button" className="bouton" onClick={() => modifier({ etape: 2 })}>
-                Configurer ma structure
-              </button>
-              {boutonCreer}
-            </div>
           </>
         ) : (
           <>
@@ -117,19 +106,25 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
                 <input value={brouillon[champ]} onChange={(e) => modifier({ [champ]: e.target.value })} />
               </label>
             ))}
-            {erreur && (
-              <p className="ligne-erreur" role="alert">
-                {erreur}
-              </p>
-            )}
-            <div className="actions-porte">
-              <button type="button" className="bouton" onClick={() => modifier({ etape: 1 })}>
-                Précédent
-              </button>
-              {boutonCreer}
-            </div>
           </>
         )}
+        {erreur && (
+          <p className="ligne-erreur" role="alert">
+            {erreur}
+          </p>
+        )}
+        <div className="actions-porte">
+          {brouillon.etape === 1 ? (
+            <button type="button" className="bouton" onClick={() => modifier({ etape: 2 })}>
+              Configurer ma structure
+            </button>
+          ) : (
+            <button type="button" className="bouton" onClick={() => modifier({ etape: 1 })}>
+              Précédent
+            </button>
+          )}
+          {boutonCreer}
+        </div>
       </form>
     </main>
   );

@@ -3,6 +3,7 @@
 import { useState, type Dispatch, type SetStateAction } from 'react';
 import type { CompteConnecte } from '../identity/comptes';
 import type { Permissions } from '../identity/roles';
+import type { DefinitionModule } from '../modules/definition';
 import { MODULES } from '../modules/definitions';
 import type { BaseTekvor } from '../store/db';
 import type { PreferencesAffichage } from './affichage';
@@ -114,6 +115,21 @@ export function Coquille(p: ProprietesCoquille) {
   const fermerTiroirs = () => modifierNav((n) => ({ ...n, tiroirModules: false, tiroirPlus: false }));
   const estCourant = (ecran: Ecran, moduleId?: string) =>
     nav.ecran === ecran && (moduleId === undefined || nav.moduleId === moduleId);
+  /** An entry opening a screen, named and drawn after it; home also clears the history. */
+  const entreeEcran = (ecran: Ecran, libelle: string): Entree => ({
+    cle: ecran,
+    libelle,
+    icone: ecran,
+    actif: estCourant(ecran),
+    action: () => p.ouvrirEcran(ecran, ecran === 'accueil'),
+  });
+  const entreeModule = (m: DefinitionModule, libelle = m.nom): Entree => ({
+    cle: m.id,
+    libelle,
+    icone: m.icone,
+    actif: estCourant('module', m.id),
+    action: () => p.ouvrirModule(m.id),
+  });
 
   const verrouiller = () => p.verrouiller();
   const basculerThemeEtFermer = () => {
@@ -122,62 +138,14 @@ export function Coquille(p: ProprietesCoquille) {
   };
 
   const admin = (libelles: { parametres: string; equipe: string; journal: string }): Entree[] => [
-    ...(principal && permissions.peutGererParametres
-      ? [
-          {
-            cle: 'parametres',
-            libelle: libelles.parametres,
-            icone: 'parametres',
-            actif: estCourant('parametres'),
-            action: () => p.ouvrirEcran('parametres'),
-          },
-        ]
-      : []),
-    ...(principal && permissions.peutGererEquipe
-      ? [
-          {
-            cle: 'equipe',
-            libelle: libelles.equipe,
-            icone: 'equipe',
-            actif: estCourant('equipe'),
-            action: () => p.ouvrirEcran('equipe'),
-          },
-        ]
-      : []),
-    ...(principal && permissions.peutVoirAudit
-      ? [
-          {
-            cle: 'journal',
-            libelle: libelles.journal,
-            icone: 'journal',
-            actif: estCourant('journal'),
-            action: () => p.ouvrirEcran('journal'),
-          },
-        ]
-      : []),
+    ...(principal && permissions.peutGererParametres ? [entreeEcran('parametres', libelles.parametres)] : []),
+    ...(principal && permissions.peutGererEquipe ? [entreeEcran('equipe', libelles.equipe)] : []),
+    ...(principal && permissions.peutVoirAudit ? [entreeEcran('journal', libelles.journal)] : []),
   ];
   const outils = (aide: string, apropos: string): Entree[] => [
-    {
-      cle: 'formation',
-      libelle: 'Formation',
-      icone: 'formation',
-      actif: estCourant('formation'),
-      action: () => p.ouvrirEcran('formation'),
-    },
-    {
-      cle: 'aide',
-      libelle: aide,
-      icone: 'aide',
-      actif: estCourant('aide'),
-      action: () => p.ouvrirEcran('aide'),
-    },
-    {
-      cle: 'apropos',
-      libelle: apropos,
-      icone: 'apropos',
-      actif: estCourant('apropos'),
-      action: () => p.ouvrirEcran('apropos'),
-    },
+    entreeEcran('formation', 'Formation'),
+    entreeEcran('aide', aide),
+    entreeEcran('apropos', apropos),
   ];
   const entreeTheme: Entree = {
     cle: 'theme',
@@ -288,28 +256,8 @@ export function Coquille(p: ProprietesCoquille) {
 
       {nav.tiroirModules && (
         <nav className="tiroir tiroir-modules" aria-label="Menu principal">
-          <Section
-            titre="Navigation"
-            entrees={[
-              {
-                cle: 'accueil',
-                libelle: 'Tableau de bord',
-                icone: 'accueil',
-                actif: estCourant('accueil'),
-                action: () => p.ouvrirEcran('accueil', true),
-              },
-            ]}
-          />
-          <Section
-            titre="Modules métier"
-            entrees={MODULES.map((m) => ({
-              cle: m.id,
-              libelle: m.nom,
-              icone: m.icone,
-              actif: estCourant('module', m.id),
-              action: () => p.ouvrirModule(m.id),
-            }))}
-          />
+          <Section titre="Navigation" entrees={[entreeEcran('accueil', 'Tableau de bord')]} />
+          <Section titre="Modules métier" entrees={MODULES.map((m) => entreeModule(m))} />
           <Section
             titre="Administration & Outils"
             entrees={[
@@ -340,20 +288,10 @@ export function Coquille(p: ProprietesCoquille) {
           >
             <ul>
               {[
-                {
-                  cle: 'accueil',
-                  libelle: 'Accueil',
-                  icone: 'accueil',
-                  actif: estCourant('accueil'),
-                  action: () => p.ouvrirEcran('accueil', true),
-                },
+                entreeEcran('accueil', 'Accueil'),
                 ...MODULES.map((m) => ({
-                  cle: m.id,
-                  libelle: disposition === 'tablette' ? (m.nomCourt ?? m.nom) : m.nom,
+                  ...entreeModule(m, disposition === 'tablette' ? (m.nomCourt ?? m.nom) : m.nom),
                   titre: m.nom,
-                  icone: m.icone,
-                  actif: estCourant('module', m.id),
-                  action: () => p.ouvrirModule(m.id),
                 })),
                 ...admin({ parametres: '', equipe: 'Équipe', journal: 'Audit' }).filter(
                   (e) => e.cle !== 'parametres',
@@ -440,26 +378,11 @@ export function Coquille(p: ProprietesCoquille) {
 
       {nav.tiroirPlus && (
         <nav className="tiroir tiroir-plus" aria-label="Menu Plus">
-          <Section
-            titre="Autres modules"
-            entrees={MODULES.slice(3).map((m) => ({
-              cle: m.id,
-              libelle: m.nom,
-              icone: m.icone,
-              actif: estCourant('module', m.id),
-              action: () => p.ouvrirModule(m.id),
-            }))}
-          />
+          <Section titre="Autres modules" entrees={MODULES.slice(3).map((m) => entreeModule(m))} />
           <Section
             titre="Administration & Outils"
             entrees={[
-              {
-                cle: 'accueil',
-                libelle: 'Tableau de bord',
-                icone: 'accueil',
-                actif: estCourant('accueil'),
-                action: () => p.ouvrirEcran('accueil', true),
-              },
+              entreeEcran('accueil', 'Tableau de bord'),
               ...admin({ parametres: 'Paramètres', equipe: 'Équipe & Wi-Fi', journal: 'Audit SHA-256' }),
               ...outils('Aide', 'À propos'),
             ]}

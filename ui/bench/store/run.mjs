@@ -1,19 +1,17 @@
 // Runs the store benchmark in headless Chromium: builds the bench page with Vite into a temporary
 // folder, serves it on 127.0.0.1 and prints the figures. Not a test: it asserts nothing.
 //   node bench/store/run.mjs [entries=100000] [saves=1000]
-import { createServer } from 'node:http';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
-import { chromium } from 'playwright-core';
+import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
 
 const ici = fileURLToPath(new URL('.', import.meta.url));
 const entrees = Number(process.argv[2] ?? 100_000);
 const sauvegardes = Number(process.argv[3] ?? 1000);
 const TOURS = 3;
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8' };
 
 const sortie = await mkdtemp(join(tmpdir(), 'banc-store-'));
 let serveur;
@@ -26,35 +24,11 @@ try {
     build: { outDir: sortie, emptyOutDir: true, target: 'es2022' },
   });
 
-  serveur = createServer(async (req, res) => {
-    const chemin = normalize(new URL(req.url, 'http://localhost').pathname).replace(/^(\.\.[/\\])+/, '');
-    try {
-      const corps = await readFile(join(sortie, chemin === '/' ? 'index.html' : chemin));
-      res.writeHead(200, { 'Content-Type': TYPES[extname(chemin)] ?? TYPES['.html'] });
-      res.end(corps);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
-  const adresse = `http://127.0.0.1:${serveur.address().port}/`;
-
-  navigateur = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: [
-      '--headless',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  serveur = await servirDist(sortie);
+  navigateur = await lancerChromium();
   const page = await navigateur.newPage();
   page.setDefaultTimeout(0);
-  await page.goto(adresse);
+  await page.goto(serveur.url);
   await page.waitForFunction(() => globalThis.document.title === 'prêt');
 
   const ms = (v) => `${v.toFixed(0)} ms`;
@@ -91,6 +65,6 @@ try {
   }
 } finally {
   await navigateur?.close();
-  await new Promise((ok) => (serveur ? serveur.close(ok) : ok()));
+  await serveur?.close();
   await rm(sortie, { recursive: true, force: true });
 }

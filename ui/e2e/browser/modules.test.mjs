@@ -1,8 +1,8 @@
 // A technician's day in module 1, in a plain browser at desktop and phone sizes: create a
 // ticket, edit it, find it, delete it; then bring tickets in from a CSV file.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, lancerChromium, servirDist, TAILLES } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES } from './outils.mjs';
 
 const PIN = '482615';
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
@@ -31,25 +31,16 @@ const lignes = (page, telephone) =>
     : page.locator('.liste-bureau tbody tr:not(.espaceur)');
 
 describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
-  let serveur;
-  let navigateur;
-  before(async () => {
-    serveur = await servirDist();
-    navigateur = await lancerChromium();
-  });
-  after(async () => {
-    await navigateur?.close();
-    await serveur?.close();
-  });
+  const suite = serveurEtNavigateurDeSuite();
 
   for (const forme of ['bureau', 'telephone']) {
     const telephone = forme === 'telephone';
     it(`creates, edits, searches and deletes a ticket at ${forme} size`, async () => {
-      const contexte = await navigateur.newContext({ viewport: TAILLES[forme], hasTouch: telephone });
+      const contexte = await suite.navigateur.newContext({ viewport: TAILLES[forme], hasTouch: telephone });
       const page = await contexte.newPage();
       const erreurs = [];
       page.on('pageerror', (e) => erreurs.push(e.message));
-      await premierDemarrage(page, serveur.url);
+      await premierDemarrage(page, suite.serveur.url);
       await ouvrirModule1(page, telephone);
       await page.getByText(`Aucun élément enregistré dans ${NOM_MODULE}.`).waitFor();
 
@@ -110,9 +101,9 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
   }
 
   it('imports a CSV file and shows its rows', async () => {
-    const contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
+    const contexte = await suite.navigateur.newContext({ viewport: TAILLES.bureau });
     const page = await contexte.newPage();
-    await premierDemarrage(page, serveur.url);
+    await premierDemarrage(page, suite.serveur.url);
     await ouvrirModule1(page, false);
     const csv =
       '\uFEFFN° ticket / bon;Client / TPE;Postes / Qté;Prix unitaire;Montant reçu;N° série, panne constatée, pièces posées & garantie\r\n' +

@@ -3,6 +3,7 @@ import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { mkdirSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const DIST = new URL('../../dist/', import.meta.url).pathname;
@@ -19,18 +20,23 @@ const TYPES = {
   '.ttf': 'font/ttf',
 };
 
-/** Starts the static server on a free port; returns { url, close }. Unknown paths get the entry page. */
-export async function servirDist() {
+/**
+ * Starts a static server for `dossier` (the built interface by default) on a free port; returns
+ * { url, close }. Unknown paths get the entry page.
+ */
+export async function servirDist(dossier = DIST) {
+  const racine = dossier.endsWith('/') ? dossier : `${dossier}/`;
   const serveur = createServer(async (req, res) => {
     const chemin = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(
       /^(\.\.[/\\])+/,
       '',
     );
-    let fichier = join(DIST, chemin);
+    let fichier = join(racine, chemin);
     try {
-      if (!fichier.startsWith(DIST) || !(await stat(fichier)).isFile()) fichier = join(DIST, 'index.html');
+      if (!fichier.startsWith(racine) || !(await stat(fichier)).isFile())
+        fichier = join(racine, 'index.html');
     } catch {
-      fichier = join(DIST, 'index.html');
+      fichier = join(racine, 'index.html');
     }
     const corps = await readFile(fichier);
     res.writeHead(200, {
@@ -61,6 +67,23 @@ export async function lancerChromium() {
       '--disable-sync',
     ],
   });
+}
+
+/**
+ * For the enclosing test suite: starts the static server and Chromium before its tests and stops
+ * them after. Returns an object whose `serveur` and `navigateur` are set once started.
+ */
+export function serveurEtNavigateurDeSuite() {
+  const suite = { serveur: undefined, navigateur: undefined };
+  before(async () => {
+    suite.serveur = await servirDist();
+    suite.navigateur = await lancerChromium();
+  });
+  after(async () => {
+    await suite.navigateur?.close();
+    await suite.serveur?.close();
+  });
+  return suite;
 }
 
 export const TAILLES = {

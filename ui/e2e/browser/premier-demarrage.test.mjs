@@ -1,34 +1,25 @@
 /* global document, indexedDB -- used inside page.evaluate, which runs in the page */
 // First start in a plain browser, as a collaborator's phone or a desktop would load the built
 // interface: set-up → home → lock → unlock, with screenshots kept as test artefacts.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, lancerChromium, servirDist, TAILLES } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES } from './outils.mjs';
 
 const PIN = '482615';
 
 describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
-  let serveur;
-  let navigateur;
-  before(async () => {
-    serveur = await servirDist();
-    navigateur = await lancerChromium();
-  });
-  after(async () => {
-    await navigateur?.close();
-    await serveur?.close();
-  });
+  const suite = serveurEtNavigateurDeSuite();
 
   for (const forme of ['telephone', 'bureau']) {
     it(`set-up, home, lock and unlock at ${forme} size`, async () => {
-      const contexte = await navigateur.newContext({
+      const contexte = await suite.navigateur.newContext({
         viewport: TAILLES[forme],
         hasTouch: forme === 'telephone',
       });
       const page = await contexte.newPage();
       const erreurs = [];
       page.on('pageerror', (e) => erreurs.push(e.message));
-      await page.goto(serveur.url);
+      await page.goto(suite.serveur.url);
 
       await page.getByText("Initialisation de l'appareil maître").waitFor();
       await capture(page, `navigateur-${forme}-1-assistant.png`);
@@ -101,11 +92,14 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
 
   it('every layout and theme draws its screens (screenshots)', async () => {
     for (const [forme, taille] of Object.entries(TAILLES)) {
-      const contexte = await navigateur.newContext({ viewport: taille, hasTouch: forme === 'telephone' });
+      const contexte = await suite.navigateur.newContext({
+        viewport: taille,
+        hasTouch: forme === 'telephone',
+      });
       const page = await contexte.newPage();
       const erreurs = [];
       page.on('pageerror', (e) => erreurs.push(e.message));
-      await page.goto(serveur.url);
+      await page.goto(suite.serveur.url);
       await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(PIN);
       await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
       await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor({ timeout: 30_000 });
