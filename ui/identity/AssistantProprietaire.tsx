@@ -1,7 +1,7 @@
 // The owner set-up assistant: two steps in one card, the draft saved after every change.
 import { useState, type FormEvent } from 'react';
-import { PAYS, libellePays } from '../modules/pays';
-import type { ProfilStructure } from '../shell/profil';
+import { PAYS, libellePays } from '../domain/pays';
+import type { ProfilStructure } from '../domain/profil';
 import {
   construireProfil,
   ecrireBrouillon,
@@ -11,7 +11,8 @@ import {
   type BrouillonAssistant,
 } from './assistant';
 import { ChampPin } from './ChampPin';
-import type { Stockage } from './stockage';
+import type { Stockage } from '../store/stockage';
+import { messageErreur } from '../domain/erreurs';
 
 interface Proprietes {
   stockage: Stockage | undefined;
@@ -45,7 +46,7 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
       await creer({ identifiant: brouillon.identifiant.trim(), pin, profil: construireProfil(brouillon) });
       effacerBrouillon(stockage);
     } catch (err) {
-      setErreur(`Création du compte impossible : ${err instanceof Error ? err.message : String(err)}`);
+      setErreur(`Création du compte impossible : ${messageErreur(err)}`);
       setEnCours(false);
     }
   }

@@ -2,9 +2,10 @@
 // disabled while the PIN is derived, so a second attempt cannot start before the first ends.
 import { useState, type FormEvent } from 'react';
 import { ChampPin } from './ChampPin';
-import type { Compte } from './comptes';
+import type { Compte } from '../domain/comptes';
 import { comptesActifs, identifiantInitial, type ResultatDeverrouillage } from './deverrouillage';
 import { LONGUEUR_PIN, statutPin } from './pin';
+import { messageErreur } from '../domain/erreurs';
 
 interface Proprietes {
   comptes: readonly Compte[];
@@ -30,7 +31,7 @@ export function EcranDeverrouillage({ comptes, raison, deverrouiller }: Propriet
         if (r.viderPin) setPin('');
       }
     } catch (err) {
-      setErreur(err instanceof Error ? err.message : String(err));
+      setErreur(messageErreur(err));
     } finally {
       setVerification(false);
     }

@@ -1,9 +1,9 @@
 // The owner set-up assistant's logic: its draft (every field but the PIN, kept across reloads),
 // the checks before creation and the first company profile built from the chosen country.
-import { trouverPays } from '../modules/pays';
-import { PROFIL_PAR_DEFAUT, type ProfilStructure } from '../shell/profil';
+import { trouverPays } from '../domain/pays';
+import { PROFIL_PAR_DEFAUT, type ProfilStructure } from '../domain/profil';
 import { pinComplet } from './pin';
-import { ecrireCle, lireCle, supprimerCle, type Stockage } from './stockage';
+import { ecrireCle, lireCle, supprimerCle, type Stockage } from '../store/stockage';
 
 export const CLE_BROUILLON_ASSISTANT = 'tekvor-assistant-draft-v1';
 

@@ -1,6 +1,6 @@
 // Unlocking with an account name and a PIN. Names are compared without regard to case; the
 // number of attempts is deliberately unbounded (a local device, no remote guessing).
-import type { Compte } from './comptes';
+import type { Compte } from '../domain/comptes';
 import { pinComplet } from './pin';
 import type { DeriverHash } from './secrets';
 

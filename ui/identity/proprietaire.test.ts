@@ -11,7 +11,7 @@ import {
 } from './assistant';
 import { creerProprietaire } from './proprietaire';
 import { deriverHashSecret } from './secrets';
-import { stockageMemoire } from './stockage';
+import { stockageMemoire } from '../store/stockage';
 
 // A cheap derivation keeps the suite fast; the real cost is covered in secrets.test.ts.
 const deriverRapide = (pin: string, sel: string) => deriverHashSecret(pin, sel, 1);

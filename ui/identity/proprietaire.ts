@@ -1,11 +1,10 @@
 // Creating the owner account: hashed PIN, account row, first company profile and the
 // INITIALISATION journal entry, written together so a failure leaves no half-made owner.
-import { transactionEcriture, type BaseTekvor } from '../store/db';
+import type { BaseTekvor } from '../store/db';
+import { enregistrerProprietaire } from '../store/comptes';
 import { horodatageMaintenant, nouvelUuid } from '../store/horloge';
-import { ACTION_INITIALISATION, ajouterEntreeJournal } from '../store/journal';
-import { PARAMETRE_STRUCTURE, TABLE_COMPTES, TABLE_JOURNAL, TABLE_PARAMETRES } from '../store/schema';
-import type { ProfilStructure } from '../shell/profil';
-import type { Compte } from './comptes';
+import type { ProfilStructure } from '../domain/profil';
+import type { Compte } from '../domain/comptes';
 import { deriverHashSecret, hexAleatoire, type DeriverHash } from './secrets';
 
 export interface NouveauProprietaire {
@@ -34,15 +33,6 @@ export async function creerProprietaire(
     actif: true,
     cree_le: horodatageMaintenant(),
   };
-  await transactionEcriture(db, [TABLE_COMPTES, TABLE_PARAMETRES, TABLE_JOURNAL], async () => {
-    await db.comptes.put({ ...compte });
-    await db.parametres.put({ cle: PARAMETRE_STRUCTURE, valeur: profil });
-    await ajouterEntreeJournal(db, {
-      utilisateur: identifiant,
-      action: ACTION_INITIALISATION,
-      cible: 'appareil_maitre',
-      details: profil.nomOrganisme,
-    });
-  });
+  await enregistrerProprietaire(db, compte, profil);
   return compte;
 }

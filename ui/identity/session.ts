@@ -1,6 +1,6 @@
 // The session marker: the id of the signed-in account, in the tab's session storage, so a reload
 // keeps the user signed in and a restart of the application asks for the PIN again.
-import { ecrireCle, lireCle, supprimerCle, type Stockage } from './stockage';
+import { ecrireCle, lireCle, supprimerCle, type Stockage } from '../store/stockage';
 
 export const CLE_SESSION = 'tekvor-session-uid';
 

@@ -1,12 +1,13 @@
 // The home screen: who and where, key figures, and quick access to the five modules.
 import { useState } from 'react';
-import type { CompteConnecte } from '../identity/comptes';
-import { libelleRole, type Permissions } from '../identity/roles';
-import { MODULES } from '../modules/definitions';
-import { trouverPays } from '../modules/pays';
-import { totalEnregistrements, type Compteurs } from './compteurs';
-import { Icone } from './Icone';
-import type { ProfilStructure } from './profil';
+import type { CompteConnecte } from '../domain/comptes';
+import { libelleRole, type Permissions } from '../domain/roles';
+import { MODULES } from '../domain/definitions';
+import { trouverPays } from '../domain/pays';
+import { totalEnregistrements, type Compteurs } from '../store/lecture';
+import { Icone } from '../commun/Icone';
+import type { ProfilStructure } from '../domain/profil';
+import { messageErreur } from '../domain/erreurs';
 
 interface Proprietes {
   profil: ProfilStructure;
@@ -34,7 +35,7 @@ export function Accueil(p: Proprietes) {
     try {
       await p.chargerExemples();
     } catch (e) {
-      setMessage(`Chargement des exemples impossible : ${e instanceof Error ? e.message : String(e)}`);
+      setMessage(`Chargement des exemples impossible : ${messageErreur(e)}`);
     } finally {
       setChargement(false);
     }

@@ -1,8 +1,8 @@
 // The offline help: a start-up tab and one tab per module, generated from the module definitions.
 import { useState } from 'react';
-import type { DefinitionModule } from '../modules/definition';
-import { MODULES } from '../modules/definitions';
-import { Icone } from './Icone';
+import type { DefinitionModule } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
+import { Icone } from '../commun/Icone';
 import { NOM_APPLICATION } from './TitreApplication';
 
 /** Labels listed as required: the required fields, or the first four when none is required. */

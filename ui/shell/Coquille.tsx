@@ -1,29 +1,29 @@
 // The working shell around the screens: banners, header, drawers, side bar, context bar,
 // bottom bar and the navigation protection dialog.
 import { useState, type Dispatch, type SetStateAction } from 'react';
-import type { CompteConnecte } from '../identity/comptes';
-import type { Permissions } from '../identity/roles';
-import type { DefinitionModule } from '../modules/definition';
-import { MODULES } from '../modules/definitions';
+import type { CompteConnecte } from '../domain/comptes';
+import type { Permissions } from '../domain/roles';
+import type { DefinitionModule } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
 import type { BaseTekvor } from '../store/db';
 import type { PreferencesAffichage } from './affichage';
 import { Accueil } from './Accueil';
-import type { Compteurs } from './compteurs';
+import type { Compteurs } from '../store/lecture';
 import { APropos } from './APropos';
 import { Aide } from './Aide';
 import { DialogueProtection } from './DialogueProtection';
 import { EcranProvisoire } from './EcranProvisoire';
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
 import { Journal } from './Journal';
-import type { ProprietesEcranModule } from './ecranModule';
+import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import type { EtatNavigation } from './navigation';
 import { Parametres } from './Parametres';
-import type { ProfilStructure } from './profil';
+import type { ProfilStructure } from '../domain/profil';
 import { REGISTRE_ECRANS, type Ecran } from './registre';
 import type { Services } from './services';
 import type { Theme } from './theme';
 import { TitreApplication } from './TitreApplication';
-import type { EtatFenetre } from './useFenetre';
+import type { EtatFenetre } from '../commun/useFenetre';
 
 export interface ProprietesCoquille {
   services: Services;

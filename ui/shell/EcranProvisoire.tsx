@@ -1,5 +1,5 @@
 // Stands in for a screen whose content is not in place yet.
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
 
 export function EcranProvisoire({ titre, icone }: { titre: string; icone: string }) {
   return (

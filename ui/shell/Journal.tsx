@@ -2,7 +2,8 @@
 import { useEffect, useState } from 'react';
 import type { BaseTekvor } from '../store/db';
 import { lireEntreesRecentes, verifierJournal, type EntreeJournal } from '../store/journal';
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
+import { messageErreur } from '../domain/erreurs';
 
 export const ENTREES_AFFICHEES = 80;
 
@@ -25,8 +26,7 @@ export function Journal({ db, resultat, setResultat }: Proprietes) {
     let annule = false;
     lireEntreesRecentes(db, ENTREES_AFFICHEES).then(
       (e) => !annule && setEntrees(e),
-      (e: unknown) =>
-        !annule && setErreur(`Lecture du journal impossible : ${e instanceof Error ? e.message : String(e)}`),
+      (e: unknown) => !annule && setErreur(`Lecture du journal impossible : ${messageErreur(e)}`),
     );
     return () => {
       annule = true;
@@ -43,7 +43,7 @@ export function Journal({ db, resultat, setResultat }: Proprietes) {
           : `Anomalie détectée à l'index ${r.anomalieIndex}.`,
       );
     } catch (e) {
-      setErreur(`Vérification impossible : ${e instanceof Error ? e.message : String(e)}`);
+      setErreur(`Vérification impossible : ${messageErreur(e)}`);
     } finally {
       setVerification(false);
     }

@@ -11,7 +11,8 @@ import {
   HAUTEUR_MIN,
   type PreferencesAffichage,
 } from './affichage';
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
+import { messageErreur } from '../domain/erreurs';
 
 interface Proprietes {
   affichage: PreferencesAffichage;
@@ -41,7 +42,7 @@ export function Parametres({
       );
       surDonneesModifiees();
     } catch (e) {
-      setMessage(`Opération impossible : ${e instanceof Error ? e.message : String(e)}`);
+      setMessage(`Opération impossible : ${messageErreur(e)}`);
     }
   }
 

@@ -5,10 +5,10 @@ import { useEffect } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CLE_BROUILLON_ASSISTANT } from '../identity/assistant';
 import { CLE_SESSION } from '../identity/session';
-import { stockageMemoire } from '../identity/stockage';
+import { stockageMemoire } from '../store/stockage';
 import type { BaseTekvor } from '../store/db';
 import { lireEntreesRecentes } from '../store/journal';
-import type { ProprietesEcranModule } from './ecranModule';
+import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import { ajouterCompte, largeurFenetre, nouvelleBase, rendreRacine } from './outils-test';
 
 let db: BaseTekvor;

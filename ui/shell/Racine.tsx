@@ -3,12 +3,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { fermerCalendrierOuvert } from '../modules/champs/calendrierOuvert';
 import { AssistantProprietaire } from '../identity/AssistantProprietaire';
-import { lireComptes, versCompteConnecte, type Compte, type CompteConnecte } from '../identity/comptes';
+import { versCompteConnecte, type Compte, type CompteConnecte } from '../domain/comptes';
+import { lireComptes } from '../store/comptes';
 import { deverrouiller as verifierDeverrouillage } from '../identity/deverrouillage';
 import { EcranDeverrouillage } from '../identity/EcranDeverrouillage';
 import { RAISON_MANUELLE, SEUIL_PRINCIPAL_MS, SurveillanceInactivite } from '../identity/inactivite';
 import { creerProprietaire } from '../identity/proprietaire';
-import { permissionsRole } from '../identity/roles';
+import { permissionsRole } from '../domain/roles';
 import { ecrireMarqueurSession, effacerMarqueurSession } from '../identity/session';
 import { useVerrouAuto } from '../identity/useVerrouAuto';
 import {
@@ -19,7 +20,7 @@ import {
   type PreferencesAffichage,
 } from './affichage';
 import { Coquille } from './Coquille';
-import { compterEnregistrements, compteursVides, type Compteurs } from './compteurs';
+import { compterEnregistrements, compteursVides, type Compteurs } from '../store/lecture';
 import { demarrer } from './demarrage';
 import { EnteteMinimal } from './EnteteMinimal';
 import {
@@ -32,7 +33,7 @@ import {
   type EtatNavigation,
   type ResultatNavigation,
 } from './navigation';
-import { PROFIL_PAR_DEFAUT, superposerProfil, type ProfilStructure } from './profil';
+import { PROFIL_PAR_DEFAUT, superposerProfil, type ProfilStructure } from '../domain/profil';
 import type { Ecran } from './registre';
 import { servicesParDefaut, type Services } from './services';
 import {
@@ -43,7 +44,8 @@ import {
   memoriserTheme,
   type Theme,
 } from './theme';
-import { useFenetre } from './useFenetre';
+import { useFenetre } from '../commun/useFenetre';
+import { messageErreur } from '../domain/erreurs';
 
 type Phase = { etat: 'chargement' } | { etat: 'pret' } | { etat: 'erreur'; message: string };
 
@@ -119,7 +121,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         setCompteurs(d.compteurs);
         setPhase({ etat: 'pret' });
       } catch (e) {
-        if (!annule) setPhase({ etat: 'erreur', message: e instanceof Error ? e.message : String(e) });
+        if (!annule) setPhase({ etat: 'erreur', message: messageErreur(e) });
       }
     })();
     return () => {
@@ -206,7 +208,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   const retour = useCallback(() => {
     const r = retourGlobal(navRef.current, {
       // An open calendar closes first, wherever it is; then the screens' own overlays.
-      fermerSurcouche: () => fermerCalendrierOuvert() || [...surcouchesRef.current].some((fermer) => fermer()),
+      fermerSurcouche: () =>
+        fermerCalendrierOuvert() || [...surcouchesRef.current].some((fermer) => fermer()),
       retourModule: () => retourModuleRef.current?.() ?? false,
     });
     setNav(r.etat);

@@ -1,5 +1,5 @@
 // Display preferences of form fields (input height, label gap), per form factor and account.
-import { ecrireCle, lireCle, type Stockage } from '../identity/stockage';
+import { ecrireCle, lireCle, type Stockage } from '../store/stockage';
 
 export interface PreferencesAffichage {
   hauteurChampPx: number;

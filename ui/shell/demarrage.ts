@@ -1,12 +1,14 @@
 // Start-up of the owner's device: accounts, session marker, company profile and counts, read
 // once before the first real screen is drawn.
-import { lireComptes, type Compte } from '../identity/comptes';
+import type { Compte } from '../domain/comptes';
+import { lireComptes } from '../store/comptes';
 import { RAISON_DEMARRAGE } from '../identity/inactivite';
 import { lireMarqueurSession } from '../identity/session';
-import type { Stockage } from '../identity/stockage';
+import type { Stockage } from '../store/stockage';
 import type { BaseTekvor } from '../store/db';
-import { compterEnregistrements, type Compteurs } from './compteurs';
-import { chargerProfil, type ProfilStructure } from './profil';
+import { compterEnregistrements, type Compteurs } from '../store/lecture';
+import type { ProfilStructure } from '../domain/profil';
+import { chargerProfil } from '../store/profil';
 
 export interface EtatDemarrage {
   comptes: Compte[];

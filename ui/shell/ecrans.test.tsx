@@ -3,7 +3,7 @@ import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { MODULES } from '../modules/definitions';
+import { MODULES } from '../domain/definitions';
 import { ajouterEntreeJournal } from '../store/journal';
 import { Aide } from './Aide';
 import { APropos } from './APropos';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { permissionsRole } from '../identity/roles';
+import { permissionsRole } from '../domain/roles';
 import {
   NAVIGATION_INITIALE,
   continuerSaisie,

@@ -1,7 +1,7 @@
 // Navigation between screens as plain state transitions: open a screen, open a module, go back,
 // with the 40-entry history, the refusals by permission and the protection of unsaved input.
 // The React root holds this state and runs the side effects the results ask for.
-import type { Permissions } from '../identity/roles';
+import type { Permissions } from '../domain/roles';
 import type { Ecran } from './registre';
 
 export const TAILLE_HISTORIQUE = 40;

@@ -1,13 +1,18 @@
 // Test wrapper for the application root: its own store, in-memory storages, a cheap PIN
 // derivation and a settable clock.
 import { render } from '@testing-library/react';
-import type { Compte } from '../identity/comptes';
+import type { Compte } from '../domain/comptes';
 import { deriverHashSecret } from '../identity/secrets';
-import { stockageMemoire } from '../identity/stockage';
+import { stockageMemoire } from '../store/stockage';
 import { ouvrirBase, type BaseTekvor } from '../store/db';
-import { EcranModuleProvisoire } from './EcranModuleProvisoire';
+import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import { Racine } from './Racine';
 import type { Services } from './services';
+
+/** The shell's own behaviour is tested with this in place of the module screen, which has its own tests. */
+function EcranModuleTemoin({ definition }: ProprietesEcranModule) {
+  return <h1 className="titre-ecran">{definition.nom}</h1>;
+}
 
 export const deriverRapide = (pin: string, sel: string) => deriverHashSecret(pin, sel, 1);
 
@@ -50,8 +55,7 @@ export function rendreRacine(db: BaseTekvor, options: Partial<Services> = {}) {
     db: () => db,
     deriver: deriverRapide,
     maintenant: () => horloge.t,
-    // The shell's own behaviour is tested here; the module screen has its own tests.
-    EcranModule: EcranModuleProvisoire,
+    EcranModule: EcranModuleTemoin,
     ...options,
     local,
     session,

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { stockageMemoire } from '../identity/stockage';
+import { stockageMemoire } from '../store/stockage';
 import { lireAffichage, memoriserAffichage } from './affichage';
 import { ajusterTitre } from './ajusterTitre';
-import { clavierOuvert, dispositionPour, estModeTelephone } from './disposition';
+import { clavierOuvert, dispositionPour, estModeTelephone } from '../domain/fenetre';
 import { lireThemeAppareil, lireThemeCompte, memoriserTheme } from './theme';
 
 describe('theme', () => {

@@ -2,10 +2,10 @@
 // the store, the storages, the clock, the PIN derivation or the module screen.
 import type { ComponentType } from 'react';
 import { deriverHashSecret, type DeriverHash } from '../identity/secrets';
-import { stockageLocal, stockageSession, type Stockage } from '../identity/stockage';
+import { stockageLocal, stockageSession, type Stockage } from '../store/stockage';
 import { base, type BaseTekvor } from '../store/db';
 import { genererExemples } from '../store/records';
-import type { ProprietesEcranModule } from './ecranModule';
+import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import { EcranModule } from '../modules/ecran/EcranModule';
 
 export interface Services {

@@ -1,5 +1,5 @@
 // Light or dark theme, per device and per signed-in account.
-import { ecrireCle, lireCle, type Stockage } from '../identity/stockage';
+import { ecrireCle, lireCle, type Stockage } from '../store/stockage';
 
 export type Theme = 'clair' | 'sombre';
 

@@ -2,7 +2,8 @@
 // definitions and exports the shared handle. Screens never import Dexie; they go through the
 // store modules, which use this handle and `transactionEcriture`.
 import Dexie, { type Table } from 'dexie';
-import { MODULES } from '../modules/definitions';
+import type { Enregistrement } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
 import {
   NOM_BASE,
   TABLE_COMPTES,
@@ -21,15 +22,12 @@ export interface LigneCleValeur {
   valeur: unknown;
 }
 
-/** A stored row of any schemaless table: every key written is read back. */
-export type Ligne = Record<string, unknown>;
-
 export type BaseTekvor = Dexie & {
-  comptes: Table<Ligne, string>;
+  comptes: Table<Enregistrement, string>;
   parametres: Table<LigneCleValeur, string>;
-  journal: Table<Ligne, string>;
+  journal: Table<Enregistrement, string>;
   meta: Table<LigneCleValeur, string>;
-  formation: Table<Ligne, string>;
+  formation: Table<Enregistrement, string>;
 };
 
 /** Opens (creating when needed) a store with this name; tests pass their own name. */
@@ -50,7 +48,7 @@ export function base(): BaseTekvor {
 }
 
 /** A table of the store by name; a name that is not a table of the store is an error. */
-export function tableParNom(db: BaseTekvor, nom: string): Table<Ligne, string> {
+export function tableParNom(db: BaseTekvor, nom: string): Table<Enregistrement, string> {
   if (!db.tables.some((t) => t.name === nom)) throw new Error(`Table inconnue : ${nom}`);
   return db.table(nom);
 }
@@ -59,8 +57,16 @@ export function tableParNom(db: BaseTekvor, nom: string): Table<Ligne, string> {
  * Runs `travail` in one read-write transaction over the named tables: it takes effect whole
  * or not at all. Every multi-table write of the interface goes through here.
  */
-export function transactionEcriture<T>(db: BaseTekvor, tables: readonly string[], travail: () => Promise<T>): Promise<T> {
-  return db.transaction('rw', tables.map((t) => tableParNom(db, t)), travail);
+export function transactionEcriture<T>(
+  db: BaseTekvor,
+  tables: readonly string[],
+  travail: () => Promise<T>,
+): Promise<T> {
+  return db.transaction(
+    'rw',
+    tables.map((t) => tableParNom(db, t)),
+    travail,
+  );
 }
 
 export const TABLES = {

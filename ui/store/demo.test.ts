@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../modules/definitions';
+import { MODULES } from '../domain/definitions';
 import { lireEntreesRecentes, verifierJournal } from './journal';
 import { horlogeParTest, nouvelleBase } from './outils-test';
 import {

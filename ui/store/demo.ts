@@ -1,10 +1,11 @@
-// Demo data: the example records of each module definition, written under fixed ids so that
+// Demo data: the example records of each module (exemples.ts), written under fixed ids so that
 // generating twice creates nothing new and erasing removes only records still marked as demo.
-import { appliquerCalculs } from '../modules/definition';
-import { MODULES } from '../modules/definitions';
-import { type BaseTekvor, type Ligne, tableParNom } from './db';
+import { appliquerCalculs, type Enregistrement } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
+import { type BaseTekvor, tableParNom } from './db';
 import { horodatageMaintenant } from './horloge';
 import { ACTION_EFFACEMENT_EXEMPLES, ACTION_GENERATION_EXEMPLES, ajouterEntreeJournal } from './journal';
+import { exemplesDuModule } from './exemples';
 
 /** The fixed id of a module's example at position n (from 1). */
 export function idExemple(moduleId: string, n: number): string {
@@ -21,11 +22,11 @@ export async function genererExemples(db: BaseTekvor, utilisateur: string): Prom
   let crees = 0;
   for (const def of MODULES) {
     const table = tableParNom(db, def.table);
-    const ids = def.exemples.map((_, i) => idExemple(def.id, i + 1));
+    const ids = exemplesDuModule(def.id).map((_, i) => idExemple(def.id, i + 1));
     crees += await db.transaction('rw', table, async () => {
       const stockes = await table.bulkGet(ids);
-      const nouveaux: Ligne[] = [];
-      def.exemples.forEach((exemple, i) => {
+      const nouveaux: Enregistrement[] = [];
+      exemplesDuModule(def.id).forEach((exemple, i) => {
         if (stockes[i] !== undefined) return;
         nouveaux.push({
           ...appliquerCalculs(def, exemple),

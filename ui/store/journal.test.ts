@@ -1,6 +1,7 @@
+import type { Enregistrement } from '../domain/definition';
 import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
-import { type BaseTekvor, type Ligne, transactionEcriture } from './db';
+import { type BaseTekvor, transactionEcriture } from './db';
 import { horlogeReglee, reglerSources } from './horloge';
 import {
   ajouterDansTransaction,
@@ -191,7 +192,7 @@ describe('journal append', () => {
 
   it('lists the 80 most recent entries, newest first', async () => {
     const db = nouvelleBase();
-    await db.journal.bulkAdd(chaine(100) as unknown as Ligne[]);
+    await db.journal.bulkAdd(chaine(100) as unknown as Enregistrement[]);
     const recentes = await lireEntreesRecentes(db);
     expect(recentes).toHaveLength(80);
     expect(recentes[0].cible).toBe('t:99');
@@ -249,7 +250,7 @@ describe('journal verification', () => {
       faux.cible,
       faux.details,
     );
-    await db.journal.add(faux as unknown as Ligne);
+    await db.journal.add(faux as unknown as Enregistrement);
     expect(await verifierJournal(db)).toEqual({ intact: false, total: 5, anomalieIndex: 2 });
   });
 
@@ -257,7 +258,7 @@ describe('journal verification', () => {
   it('walks a journal longer than one read batch, finding the anomaly past the boundary', async () => {
     const db = nouvelleBase();
     const entrees = chaine(9001);
-    await db.journal.bulkAdd(entrees as unknown as Ligne[]);
+    await db.journal.bulkAdd(entrees as unknown as Enregistrement[]);
     expect(await verifierJournal(db)).toEqual({ intact: true, total: 9001, anomalieIndex: null });
     for (const position of [3999, 4000, 8000, 9000]) {
       await db.journal.update(entrees[position].id, { details: 'version=9' });
@@ -269,7 +270,7 @@ describe('journal verification', () => {
   it('continues the chain after the last of many entries', async () => {
     const db = nouvelleBase();
     const entrees = chaine(50);
-    await db.journal.bulkAdd(entrees as unknown as Ligne[]);
+    await db.journal.bulkAdd(entrees as unknown as Enregistrement[]);
     reglerSources({ maintenant: () => new Date('2026-01-01T00:00:00.024Z') });
     const suivante = await ajouterEntreeJournal(db, {
       utilisateur: 'awa',

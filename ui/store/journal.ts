@@ -6,9 +6,10 @@
 // beside the entry and left out of the hash. Appends never interleave: each one reads the last
 // entry and inserts the next inside a read-write transaction over `journal` (its own, or the
 // caller's when it already has one), and the store runs such transactions one after the other.
+import type { Enregistrement } from '../domain/definition';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { bytesToHex } from '@noble/hashes/utils.js';
-import { type BaseTekvor, exigerTransactionEcriture, type Ligne } from './db';
+import { type BaseTekvor, exigerTransactionEcriture } from './db';
 import { horodatageMaintenant, nouvelUuid } from './horloge';
 import { TABLE_JOURNAL } from './schema';
 
@@ -149,7 +150,7 @@ export async function ajouterDansTransaction(
     hash_courant: empreinteEntree(hashPrecedent, horodatage, utilisateur, action, cible, details),
     ordre: ordrePrecedent + 1,
   };
-  await db.journal.add(entree as unknown as Ligne);
+  await db.journal.add(entree as unknown as Enregistrement);
   return entree;
 }
 

@@ -3,8 +3,9 @@
 // consistent, keeps the tombstone list in step and leaves one journal entry per change, all in
 // one read-write transaction over the module table, `journal` and `meta`: a failure anywhere
 // inside leaves record, tombstones and journal as they were.
-import { MODULES } from '../modules/definitions';
-import { type BaseTekvor, type Ligne, tableParNom, transactionEcriture } from './db';
+import type { Enregistrement } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
+import { type BaseTekvor, tableParNom, transactionEcriture } from './db';
 import { horodatageMaintenant, nouvelUuid } from './horloge';
 import {
   ACTION_CREATION,
@@ -57,7 +58,7 @@ export async function enregistrerEnregistrement(
   valeurs: Readonly<Record<string, unknown>>,
   utilisateur: string,
   formation = false,
-): Promise<Ligne> {
+): Promise<Enregistrement> {
   const donnees = tableModule(db, table);
   if (typeof valeurs !== 'object' || valeurs === null || Array.isArray(valeurs)) {
     throw new Error('Enregistrement refusé : les valeurs de la fiche ne forment pas un objet.');
@@ -70,7 +71,7 @@ export async function enregistrerEnregistrement(
     if (stocke !== undefined && stocke.op_uuid === opUuid) return stocke;
     const version = (stocke ? versionStockee(stocke.version_enregistrement) : 0) + 1;
     const creeLe = typeof stocke?.cree_le === 'string' && stocke.cree_le !== '' ? stocke.cree_le : ecriture;
-    const nouveau: Ligne = {
+    const nouveau: Enregistrement = {
       ...stocke,
       ...valeurs,
       id,

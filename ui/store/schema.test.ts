@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../modules/definitions';
-import type { DefinitionModule } from '../modules/definition';
+import { MODULES } from '../domain/definitions';
+import type { DefinitionModule } from '../domain/definition';
 import { clesTableModule, declarationsTables, NOM_BASE } from './schema';
 import { ouvrirBase, tableParNom } from './db';
 
@@ -31,17 +31,53 @@ describe('store schema', () => {
     expect(cles.meta).toEqual(['cle']);
     expect(cles.formation).toEqual(['id', 'apprenant_id', 'module_id', 'etat']);
     const envelope = ['id', 'cree_le', 'est_exemple', 'est_formation'];
-    expect(cles.interventions_it).toEqual([...envelope, 'numero_ticket', 'date_depot', 'nom_client', 'type_intervention']);
-    expect(cles.catalogue_services).toEqual([...envelope, 'code_service', 'designation', 'domaine_it', 'duree_estimee']);
-    expect(cles.stocks_materiel).toEqual([...envelope, 'code_article', 'designation', 'categorie', 'stock_actuel']);
-    expect(cles.clients_parcs).toEqual([...envelope, 'code_client', 'nom_complet', 'type_client', 'telephone']);
-    expect(cles.caisse_it).toEqual([...envelope, 'numero_piece', 'date_operation', 'type_operation', 'libelle_operation']);
+    expect(cles.interventions_it).toEqual([
+      ...envelope,
+      'numero_ticket',
+      'date_depot',
+      'nom_client',
+      'type_intervention',
+    ]);
+    expect(cles.catalogue_services).toEqual([
+      ...envelope,
+      'code_service',
+      'designation',
+      'domaine_it',
+      'duree_estimee',
+    ]);
+    expect(cles.stocks_materiel).toEqual([
+      ...envelope,
+      'code_article',
+      'designation',
+      'categorie',
+      'stock_actuel',
+    ]);
+    expect(cles.clients_parcs).toEqual([
+      ...envelope,
+      'code_client',
+      'nom_complet',
+      'type_client',
+      'telephone',
+    ]);
+    expect(cles.caisse_it).toEqual([
+      ...envelope,
+      'numero_piece',
+      'date_operation',
+      'type_operation',
+      'libelle_operation',
+    ]);
   });
 
   it.each([
-    { colonnes: ['id', 'cree_le', 'nom', 'nom'], attendu: ['id', 'cree_le', 'est_exemple', 'est_formation', 'nom'] },
+    {
+      colonnes: ['id', 'cree_le', 'nom', 'nom'],
+      attendu: ['id', 'cree_le', 'est_exemple', 'est_formation', 'nom'],
+    },
     { colonnes: ['a'], attendu: ['id', 'cree_le', 'est_exemple', 'est_formation', 'a'] },
-    { colonnes: ['', 'b', 'c', 'd', 'e'], attendu: ['id', 'cree_le', 'est_exemple', 'est_formation', 'b', 'c', 'd'] },
+    {
+      colonnes: ['', 'b', 'c', 'd', 'e'],
+      attendu: ['id', 'cree_le', 'est_exemple', 'est_formation', 'b', 'c', 'd'],
+    },
   ])('drops duplicate and empty index names: $colonnes', ({ colonnes, attendu }) => {
     expect(clesTableModule({ colonnes } as unknown as DefinitionModule)).toEqual(attendu);
   });

@@ -1,6 +1,6 @@
 // The store's name, its tables and their key lists, derived from the module definitions.
 // Pure data: no Dexie here, so the schema can be checked without opening a database.
-import type { DefinitionModule } from '../modules/definition';
+import type { DefinitionModule } from '../domain/definition';
 
 /** Application identifier; the store's name is derived from it. */
 export const IDENTIFIANT_APPLICATION = 'com.tekvor.atelix';

@@ -1,8 +1,9 @@
 // Tombstones: the list of deleted records that snapshots and sync packages carry to other
 // devices, kept in `meta` under `tombstones_sync`. Keyed by table and id (never two entries for
 // one record), oldest first, at most 2000 entries.
-import { MODULES } from '../modules/definitions';
-import { type BaseTekvor, exigerTransactionEcriture, type Ligne } from './db';
+import type { Enregistrement } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
+import { type BaseTekvor, exigerTransactionEcriture } from './db';
 import { ACTION_SYNC_TOMBSTONES, ajouterEntreeJournal } from './journal';
 import { META_TOMBSTONES, TABLE_META } from './schema';
 
@@ -102,7 +103,7 @@ export async function appliquerTombstones(
     if (typeof t.table !== 'string' || !TABLES_MODULES.has(t.table)) continue;
     const id = t.id === undefined || t.id === null ? '' : String(t.id);
     if (id === '') continue;
-    const table = db.table<Ligne, string>(t.table);
+    const table = db.table<Enregistrement, string>(t.table);
     const supprime = await db.transaction('rw', table, async () => {
       if ((await table.get(id)) === undefined) return false;
       await table.delete(id);

@@ -6,7 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { demarrerXvfb, ouvrirSession } from '../../e2e/desktop/harness.mjs';
 
 const RUNS = Number(process.argv[2] ?? 5);
-const HOST_BIN = process.env.TEKVOR_HOST_BIN ?? new URL('../../../build/src/tekvor_atelix', import.meta.url).pathname;
+const HOST_BIN =
+  process.env.TEKVOR_HOST_BIN ?? new URL('../../../build/src/tekvor_atelix', import.meta.url).pathname;
 
 const ticks = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
 const boot = Number(/btime (\d+)/.exec(readFileSync('/proc/stat', 'utf8'))[1]);
@@ -28,7 +29,9 @@ function processusHote() {
 }
 
 function descendants(pid) {
-  const tous = readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map(Number);
+  const tous = readdirSync('/proc')
+    .filter((d) => /^\d+$/.test(d))
+    .map(Number);
   const parent = (p) => {
     try {
       const s = readFileSync(`/proc/${p}/stat`, 'utf8');
@@ -41,7 +44,11 @@ function descendants(pid) {
   const file = [pid];
   while (file.length) {
     const p = file.pop();
-    for (const q of tous) if (parent(q) === p) { res.push(q); file.push(q); }
+    for (const q of tous)
+      if (parent(q) === p) {
+        res.push(q);
+        file.push(q);
+      }
   }
   return res;
 }
@@ -78,7 +85,9 @@ try {
 }
 
 const taille = statSync(HOST_BIN).size;
-console.log(`démarrage à froid → premier rendu (ms), ${RUNS} lancements : ${demarrages.map((v) => v.toFixed(0)).join(', ')}`);
+console.log(
+  `démarrage à froid → premier rendu (ms), ${RUNS} lancements : ${demarrages.map((v) => v.toFixed(0)).join(', ')}`,
+);
 console.log(`médiane : ${median(demarrages).toFixed(0)} ms`);
 console.log(`taille de l'exécutable : ${(taille / 1048576).toFixed(1)} Mio`);
 const total = memoire.hote + memoire.enfants.reduce((a, b) => a + b, 0);

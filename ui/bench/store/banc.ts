@@ -2,7 +2,8 @@
 // the browser's real object store: walking a long journal with and without hashing, and
 // saving records through the record operations against bare read-write transactions that do
 // the same reads and writes without the bookkeeping.
-import { type BaseTekvor, type Ligne, ouvrirBase } from '../../store/db';
+import type { Enregistrement } from '../../domain/definition';
+import { type BaseTekvor, ouvrirBase } from '../../store/db';
 import {
   empreinteEntree,
   type EntreeJournal,
@@ -12,10 +13,10 @@ import {
 } from '../../store/journal';
 import { enregistrerEnregistrement } from '../../store/records';
 import { META_TOMBSTONES } from '../../store/schema';
-import { MODULES } from '../../modules/definitions';
+import { exemplesDuModule } from '../../store/exemples';
 
 const TABLE = 'interventions_it';
-const EXEMPLE = MODULES[0].exemples[0];
+const EXEMPLE = exemplesDuModule('module1')[0];
 
 const mediane = (valeurs: number[]) => [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)];
 
@@ -55,7 +56,7 @@ async function remplirJournal(db: BaseTekvor, n: number): Promise<number> {
       });
       precedent = hash;
     }
-    await db.journal.bulkAdd(entrees as unknown as Ligne[]);
+    await db.journal.bulkAdd(entrees as unknown as Enregistrement[]);
   }
   return octets / n;
 }
@@ -130,7 +131,7 @@ async function mesurerJournal(n: number, tours: number) {
 
 /** A bare transaction of the same size as a save: read the record, put it, read the tombstones, add an entry. */
 async function transactionNue(db: BaseTekvor, i: number, prefixe: string): Promise<void> {
-  const table = db.table<Ligne, string>(TABLE);
+  const table = db.table<Enregistrement, string>(TABLE);
   await db.transaction('rw', [table, db.journal, db.meta], async () => {
     const id = `${prefixe}-${i}`;
     await table.get(id);

@@ -6,8 +6,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import net from 'node:net';
 
-const HOST_BIN = process.env.TEKVOR_HOST_BIN ?? new URL('../../../build/src/tekvor_atelix', import.meta.url).pathname;
-export const ARTEFACTS = process.env.TEKVOR_ARTEFACTS ?? new URL('../../../test-artefacts', import.meta.url).pathname;
+const HOST_BIN =
+  process.env.TEKVOR_HOST_BIN ?? new URL('../../../build/src/tekvor_atelix', import.meta.url).pathname;
+export const ARTEFACTS =
+  process.env.TEKVOR_ARTEFACTS ?? new URL('../../../test-artefacts', import.meta.url).pathname;
 
 function portLibre() {
   return new Promise((resolve, reject) => {
@@ -37,7 +39,9 @@ async function attendre(condition, { delai = 20000, pas = 100, quoi = 'condition
 /** Starts Xvfb on a free display number; returns { display, stop }. */
 export async function demarrerXvfb() {
   for (let n = 90 + Math.floor(Math.random() * 100); n < 400; n++) {
-    const proc = spawn('Xvfb', [`:${n}`, '-screen', '0', '1600x1100x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+    const proc = spawn('Xvfb', [`:${n}`, '-screen', '0', '1600x1100x24', '-nolisten', 'tcp'], {
+      stdio: 'ignore',
+    });
     const ok = await new Promise((resolve) => {
       const t = setTimeout(() => resolve(true), 700);
       proc.once('exit', () => {
@@ -67,7 +71,6 @@ export async function ouvrirSession(display, { home } = {}) {
     XDG_CACHE_HOME: join(racine, 'cache'),
     // No shader cache: nothing keeps writing into the throwaway home after the session ends.
     MESA_SHADER_CACHE_DISABLE: 'true',
-
   };
   delete env.USERPROFILE;
   delete env.LOCALAPPDATA;

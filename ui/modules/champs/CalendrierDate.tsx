@@ -9,7 +9,7 @@ import {
   borneAnneeCalendrier,
   grilleMois,
   type MoisAffiche,
-} from '../calendrier';
+} from '../../domain/calendrier';
 import './champs.css';
 
 const ANNEES = Array.from(

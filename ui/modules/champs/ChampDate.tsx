@@ -2,7 +2,7 @@
 // popover and the platform's own date picker as a last resort. It never refuses what is typed:
 // the masked text always goes up to the form, and messages only explain what is wrong.
 import { useEffect, useId, useRef, useState, type CSSProperties } from 'react';
-import { jourActif, moisAOuvrir, type MoisAffiche } from '../calendrier';
+import { jourActif, moisAOuvrir, type MoisAffiche } from '../../domain/calendrier';
 import {
   dateDuJour,
   formerDate,
@@ -13,8 +13,8 @@ import {
   verifierDateEnSaisie,
   verifierDateEnSortie,
   type ResultatDate,
-} from '../dates';
-import { presentationChamp } from '../presentation';
+} from '../../domain/dates';
+import { presentationChamp } from '../../domain/presentation';
 import { CalendrierDate } from './CalendrierDate';
 import { signalerCalendrierOuvert } from './calendrierOuvert';
 import './champs.css';

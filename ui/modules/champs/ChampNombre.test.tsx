@@ -3,7 +3,7 @@ import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { NombreSaisi } from '../nombres';
+import type { NombreSaisi } from '../../domain/nombres';
 import { ChampNombre } from './ChampNombre';
 
 afterEach(cleanup);

@@ -1,7 +1,7 @@
 // The number input of `entier` and `montant` fields: digits only while typing (every keystroke is
 // read as a number or ""), space-separated thousands once it loses the focus. No currency is shown.
 import { useState, type InputHTMLAttributes } from 'react';
-import { afficherNombre, lireNombreSaisi, type NombreSaisi } from '../nombres';
+import { afficherNombre, lireNombreSaisi, type NombreSaisi } from '../../domain/nombres';
 import './champs.css';
 
 export interface ProprietesChampNombre extends Omit<

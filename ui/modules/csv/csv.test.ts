@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { appliquerCalculs } from '../definition';
-import { trouverModule } from '../definitions';
+import { appliquerCalculs } from '../../domain/definition';
+import { trouverModule } from '../../domain/definitions';
 import { celluleCsv, nomFichierCsv, texteCsv, texteEnBase64 } from './exporter';
 import {
   champsEnTete,
@@ -11,9 +11,10 @@ import {
   MESSAGE_CSV_ILLISIBLE,
   MESSAGE_CSV_VIDE,
 } from './importer';
+import { exemplesDuModule } from '../../store/exemples';
 
 const m1 = trouverModule('module1')!;
-const exemples: Record<string, unknown>[] = m1.exemples.map((e, i) => ({
+const exemples: Record<string, unknown>[] = exemplesDuModule('module1').map((e, i) => ({
   ...appliquerCalculs(m1, e),
   id: `ex-module1-${i + 1}`,
   est_exemple: true,

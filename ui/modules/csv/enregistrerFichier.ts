@@ -2,6 +2,7 @@
 // folder by the host; in a plain browser it is downloaded. Never throws: the result carries the
 // message the screen shows.
 import { estDansHote, invoke } from '../../host/host';
+import { messageErreur } from '../../domain/erreurs';
 
 export interface ResultatSauvegarde {
   readonly ok: boolean;
@@ -20,10 +21,6 @@ export const DOSSIER_APPLICATION = 'TEKVOR Atelix Pro';
 /** How long the temporary download address stays valid after the click. */
 const DUREE_ADRESSE_MS = 1500;
 
-function texteErreur(e: unknown): string {
-  return e instanceof Error ? e.message : String(e);
-}
-
 export const enregistrerFichier: EnregistrerFichier = async (nomFichier, typeMedia, contenuBase64) => {
   if (estDansHote()) {
     try {
@@ -35,7 +32,7 @@ export const enregistrerFichier: EnregistrerFichier = async (nomFichier, typeMed
       });
       return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
     } catch (e) {
-      return { ok: false, message: `Échec d'enregistrement Windows : ${texteErreur(e)}` };
+      return { ok: false, message: `Échec d'enregistrement Windows : ${messageErreur(e)}` };
     }
   }
   try {
@@ -53,6 +50,6 @@ export const enregistrerFichier: EnregistrerFichier = async (nomFichier, typeMed
     setTimeout(() => URL.revokeObjectURL(adresse), DUREE_ADRESSE_MS);
     return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
   } catch (e) {
-    return { ok: false, message: `Échec du téléchargement : ${texteErreur(e)}` };
+    return { ok: false, message: `Échec du téléchargement : ${messageErreur(e)}` };
   }
 };

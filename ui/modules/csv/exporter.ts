@@ -1,7 +1,7 @@
 // CSV export in the form a French-locale spreadsheet opens directly: UTF-8 with a byte-order
 // mark, ";" between cells, CR LF between lines, every field of the module in field order.
-import type { DefinitionModule, Valeurs } from '../definition';
-import { dateDuJour } from '../dates';
+import type { DefinitionModule, Enregistrement } from '../../domain/definition';
+import { dateDuJour } from '../../domain/dates';
 
 export const SEPARATEUR_EXPORT = ';';
 export const TYPE_CSV = 'text/csv;charset=utf-8';
@@ -21,7 +21,7 @@ export function celluleCsv(texte: string): string {
 }
 
 /** The whole file text: byte-order mark, the header of every `libelle`, one line per record. */
-export function texteCsv(def: DefinitionModule, enregistrements: readonly Valeurs[]): string {
+export function texteCsv(def: DefinitionModule, enregistrements: readonly Enregistrement[]): string {
   const lignes = [def.champs.map((c) => celluleCsv(c.libelle)).join(SEPARATEUR_EXPORT)];
   for (const e of enregistrements) {
     lignes.push(def.champs.map((c) => celluleCsv(texteValeurCsv(e[c.cle]))).join(SEPARATEUR_EXPORT));

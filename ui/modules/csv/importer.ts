@@ -2,7 +2,7 @@
 // by key or label in any case and order, and saves one new record per row. No form check is
 // applied: the file's values are stored as they are, only numbers are read and computed fields
 // and empty generated fields are filled.
-import { type DefinitionChamp, type DefinitionModule } from '../definition';
+import { type DefinitionChamp, type DefinitionModule } from '../../domain/definition';
 import { valeurGeneree } from '../formulaire/valeursInitiales';
 
 export const MESSAGE_CSV_VIDE = 'Le fichier CSV ne contient aucune donnée à importer.';

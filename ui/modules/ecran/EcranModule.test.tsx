@@ -2,19 +2,19 @@
 import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { permissionsRole } from '../../identity/roles';
-import { PROFIL_PAR_DEFAUT } from '../../shell/profil';
+import { permissionsRole } from '../../domain/roles';
+import { PROFIL_PAR_DEFAUT } from '../../domain/profil';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
 import { genererExemples } from '../../store/records';
-import { trouverModule } from '../definitions';
-import type { StockageBrouillon } from '../formulaire/brouillon';
+import { trouverModule } from '../../domain/definitions';
 import { EcranModule, type ServicesModule } from './EcranModule';
 import { oublierVues } from './memoireVues';
+import type { Stockage } from '../../store/stockage';
 
 const m1 = trouverModule('module1')!;
 let numeroBase = 0;
 let db: BaseTekvor;
-let stockage: StockageBrouillon & { donnees: Map<string, string> };
+let stockage: Stockage & { donnees: Map<string, string> };
 
 beforeEach(() => {
   db = ouvrirBase(`ecran-module-${++numeroBase}`);

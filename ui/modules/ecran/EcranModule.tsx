@@ -2,22 +2,16 @@
 // holds the list state (search, filter, sort, selection), the record view and the form, and
 // reads and writes records through the record operations.
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type ChangeEvent } from 'react';
-import { useFenetre } from '../../shell/useFenetre';
-import type { ProprietesEcranModule } from '../../shell/ecranModule';
-import { base, tableParNom, type BaseTekvor, type Ligne } from '../../store/db';
+import { useFenetre } from '../../commun/useFenetre';
+import type { ProprietesEcranModule } from './proprietesEcran';
+import { base, type BaseTekvor } from '../../store/db';
+import { lireEnregistrementsModule } from '../../store/lecture';
 import { supprimerEnregistrements } from '../../store/records';
 import { enregistrerFichier, type EnregistrerFichier } from '../csv/enregistrerFichier';
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
-import { appliquerCalculs, champStatut } from '../definition';
-import {
-  cleBrouillon,
-  ecrireBrouillon,
-  lireBrouillon,
-  stockageLocal,
-  supprimerBrouillon,
-  type StockageBrouillon,
-} from '../formulaire/brouillon';
+import { appliquerCalculs, champStatut, type Enregistrement } from '../../domain/definition';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from '../formulaire/brouillon';
 import { cheminLocal, type CheminEnregistrement } from '../formulaire/cheminEnregistrement';
 import { Formulaire } from '../formulaire/Formulaire';
 import { validerValeurs, type MessagesChamps } from '../formulaire/validation';
@@ -32,7 +26,6 @@ import {
   identifiantAffiche,
   trierEnregistrements,
   trierParModification,
-  type Enregistrement,
   type SensTri,
 } from './liste';
 import { ListeBureau } from './ListeBureau';
@@ -40,13 +33,15 @@ import { ListeTelephone } from './ListeTelephone';
 import { lireVue, memoriserVue } from './memoireVues';
 import { prechaufferRecherche } from './recherche';
 import './ecran.css';
+import { messageErreur } from '../../domain/erreurs';
+import { stockageLocal, type Stockage } from '../../store/stockage';
 
 export type SousVue = 'liste' | 'fiche' | 'formulaire';
 
 /** What the screen takes from outside; tests swap them. */
 export interface ServicesModule {
   readonly db: () => BaseTekvor;
-  readonly stockage: StockageBrouillon | undefined;
+  readonly stockage: Stockage | undefined;
   readonly enregistrerFichier: EnregistrerFichier;
   readonly maintenant: () => Date;
   /** Where saves go; the principal device's record operations unless given. */
@@ -102,7 +97,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
 
   // The list as it was left in this run, else the module's default sort.
   const [initiale] = useState(() => lireVue(def.id));
-  const [enregistrements, setEnregistrements] = useState<Ligne[]>([]);
+  const [enregistrements, setEnregistrements] = useState<Enregistrement[]>([]);
   const [chargement, setChargement] = useState(true);
   const [recherche, setRecherche] = useState(initiale?.recherche ?? '');
   const [filtreStatut, setFiltreStatut] = useState(initiale?.filtreStatut ?? FILTRE_TOUS);
@@ -112,7 +107,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   });
   const [selection, setSelection] = useState<ReadonlySet<string>>(new Set());
   const [sousVue, setSousVue] = useState<SousVue>('liste');
-  const [fiche, setFiche] = useState<Ligne | null>(null);
+  const [fiche, setFiche] = useState<Enregistrement | null>(null);
   const [message, setMessage] = useState<string | null>(null);
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [outilsOuverts, setOutilsOuverts] = useState(false);
@@ -130,11 +125,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const charger = useCallback(async () => {
     setChargement(true);
     try {
-      const lignes = await tableParNom(db, def.table).toArray();
-      const visibles = lignes.filter((e) => (e.est_formation === true) === formation);
+      const visibles = await lireEnregistrementsModule(db, def.table, formation);
       setEnregistrements(trierParModification(visibles));
     } catch (e) {
-      setMessage(`Lecture des données impossible : ${e instanceof Error ? e.message : String(e)}`);
+      setMessage(`Lecture des données impossible : ${messageErreur(e)}`);
     } finally {
       setChargement(false);
     }
@@ -258,7 +252,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     } catch (e) {
       resultat = {
         ok: false,
-        message: `${MESSAGES.nonApplique} ${e instanceof Error ? e.message : String(e)}`,
+        message: `${MESSAGES.nonApplique} ${messageErreur(e)}`,
       };
     }
     if (!resultat.ok) {
@@ -289,7 +283,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   function ouvrirFiche(e: Enregistrement) {
     setFeuille(null);
     memoriserAvantSousVue();
-    setFiche(e as Ligne);
+    setFiche(e as Enregistrement);
     setSousVue('fiche');
     defiler(0);
   }
@@ -307,7 +301,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       await supprimerEnregistrements(db, def.table, ids, utilisateur);
     } catch (e) {
       setSuppression(null);
-      setMessage(`Suppression non appliquée : ${e instanceof Error ? e.message : String(e)}`);
+      setMessage(`Suppression non appliquée : ${messageErreur(e)}`);
       return;
     }
     setSuppression(null);

@@ -1,8 +1,7 @@
 // The record view: every field of one record with its short label, and the record's actions.
-import type { DefinitionModule } from '../definition';
-import { presentationChamp } from '../presentation';
+import type { DefinitionModule, Enregistrement } from '../../domain/definition';
+import { presentationChamp } from '../../domain/presentation';
 import { BadgeStatut, SelecteurOrientation, texteCellule } from './elements';
-import type { Enregistrement } from './liste';
 
 /** A shown value longer than this takes the full width of the record view. */
 const LONGUEUR_VALEUR_COURTE = 26;

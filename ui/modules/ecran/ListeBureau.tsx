@@ -1,15 +1,9 @@
 // The desktop and tablet list: a selection column, the first six list columns, an actions
 // column. Only the rows near the visible part of the page are drawn.
 import { memo, useRef } from 'react';
-import type { DefinitionChamp, DefinitionModule } from '../definition';
+import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
 import { BadgeExemple, BadgeStatut, texteCellule } from './elements';
-import {
-  colonnesBureau,
-  estChampMontantListe,
-  texteEnTete,
-  type Enregistrement,
-  type SensTri,
-} from './liste';
+import { colonnesBureau, estChampMontantListe, texteEnTete, type SensTri } from './liste';
 import { useTrancheVisible } from './virtualisation';
 
 /** Height of one desktop row in pixels; every row has it, so the list can be virtualised. */
@@ -58,7 +52,7 @@ interface ProprietesLigne {
   readonly onModifier: (e: Enregistrement) => void;
 }
 
-const Ligne = memo(function Ligne({
+const Enregistrement = memo(function Enregistrement({
   colonnes,
   enregistrement: e,
   selectionne,
@@ -169,7 +163,7 @@ export function ListeBureau(p: ProprietesListeBureau) {
             </tr>
           )}
           {p.enregistrements.slice(debut, fin).map((e) => (
-            <Ligne
+            <Enregistrement
               key={String(e.id)}
               colonnes={colonnes}
               enregistrement={e}

@@ -1,10 +1,10 @@
 // The phone list: a selection box, three chosen columns, a "⋮" button opening the record's
 // action sheet, and a total row for the money columns. Virtualised like the desktop list.
 import { memo, useMemo, useRef } from 'react';
-import type { DefinitionChamp, DefinitionModule } from '../definition';
-import { formaterMontant } from '../monnaie';
+import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
+import { formaterMontant } from '../../domain/monnaie';
 import { BadgeExemple, BadgeStatut } from './elements';
-import { identifiantAffiche, type Enregistrement } from './liste';
+import { identifiantAffiche } from './liste';
 import {
   alignementTelephone,
   colonnesTelephone,
@@ -42,7 +42,7 @@ interface ProprietesLigne {
   readonly onActions: (e: Enregistrement) => void;
 }
 
-const Ligne = memo(function Ligne({
+const Enregistrement = memo(function Enregistrement({
   definition,
   colonnes,
   enregistrement: e,
@@ -130,7 +130,7 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
         }}
       >
         {p.enregistrements.slice(debut, fin).map((e) => (
-          <Ligne
+          <Enregistrement
             key={String(e.id)}
             definition={p.definition}
             colonnes={colonnes}

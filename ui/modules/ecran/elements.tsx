@@ -1,8 +1,8 @@
 // Small pieces the module screen and the form share: the status badge, the example badge, a
 // modal dialog, and the text of a cell.
 import { useEffect, useRef, type ReactNode } from 'react';
-import type { DefinitionChamp } from '../definition';
-import { formaterMontant } from '../monnaie';
+import type { DefinitionChamp } from '../../domain/definition';
+import { formaterMontant } from '../../domain/monnaie';
 import { couleurStatut, estChampMontantListe, TEINTES_STATUT } from './liste';
 
 export function BadgeStatut({ valeur }: { valeur: unknown }) {

@@ -1,8 +1,7 @@
 // Key figures above the list and the counter under the heading. The figures follow the search
 // and the filter, and leave the demo records out as soon as one real record is displayed.
-import type { DefinitionModule, Indicateur } from '../definition';
-import { formaterMontant } from '../monnaie';
-import type { Enregistrement } from './liste';
+import type { DefinitionModule, Indicateur, Enregistrement } from '../../domain/definition';
+import { formaterMontant } from '../../domain/monnaie';
 
 const estExemple = (e: Enregistrement) => e.est_exemple === true;
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { appliquerCalculs } from '../definition';
-import { MODULES, trouverModule } from '../definitions';
+import { appliquerCalculs } from '../../domain/definition';
+import { MODULES, trouverModule } from '../../domain/definitions';
 import { entreeIndicateurs, texteCompteur, valeursIndicateurs } from './indicateurs';
 import {
   basculerTri,
@@ -20,13 +20,14 @@ import {
   libelleCourtTelephone,
   ligneTotalTelephone,
 } from './telephone';
+import { exemplesDuModule } from '../../store/exemples';
 
 const m1 = trouverModule('module1')!;
 const m3 = trouverModule('module3')!;
 
 const exemples = (id: string) => {
   const def = trouverModule(id)!;
-  return def.exemples.map((e, i) => ({
+  return exemplesDuModule(id).map((e, i) => ({
     ...appliquerCalculs(def, e),
     id: `ex-${id}-${i + 1}`,
     est_exemple: true,

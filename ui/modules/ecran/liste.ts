@@ -1,9 +1,14 @@
 // The displayed list of the module screen: status filter, search, stable sort, and the facts the
 // list cells need (amount-like fields, status colours, the name of a record).
-import { champStatut, lireNombre, type DefinitionChamp, type DefinitionModule } from '../definition';
+import {
+  champStatut,
+  lireNombre,
+  type DefinitionChamp,
+  type DefinitionModule,
+  type Enregistrement,
+} from '../../domain/definition';
 import { correspondRecherche, normaliserRecherche, texteRecherche } from './recherche';
 
-export type Enregistrement = Readonly<Record<string, unknown>>;
 export type SensTri = 'asc' | 'desc';
 
 /** Value of the status filter that keeps every record. */

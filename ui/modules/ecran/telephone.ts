@@ -1,8 +1,8 @@
 // The phone list: three columns chosen from the list columns, short header labels, cell
 // alignment and the total row of the money columns.
-import { type DefinitionChamp, type DefinitionModule } from '../definition';
-import { formaterMontant } from '../monnaie';
-import { trouverChamp, type Enregistrement } from './liste';
+import { type DefinitionChamp, type DefinitionModule, type Enregistrement } from '../../domain/definition';
+import { formaterMontant } from '../../domain/monnaie';
+import { trouverChamp } from './liste';
 
 const CLES_MONTANT_TELEPHONE = [
   'montant',

@@ -4,9 +4,9 @@
 import { useId } from 'react';
 import { ChampDate } from '../champs/ChampDate';
 import { ChampNombre } from '../champs/ChampNombre';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../definition';
-import { formaterMontant } from '../monnaie';
-import { estCleTelephone, presentationChamp } from '../presentation';
+import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
+import { formaterMontant } from '../../domain/monnaie';
+import { estCleTelephone, presentationChamp } from '../../domain/presentation';
 import { Dialogue } from '../ecran/elements';
 import { lignesFormulaire, lignesTelephone, type ProfilLargeur } from './disposition';
 import type { MessagesChamps } from './validation';
@@ -20,7 +20,7 @@ export const LARGEUR_DEMI_COLONNES_MAX = 639;
 export interface ProprietesFormulaire {
   readonly definition: DefinitionModule;
   /** The computed view of the form values. */
-  readonly vue: Valeurs;
+  readonly vue: Enregistrement;
   readonly messages: MessagesChamps;
   readonly edition: boolean;
   readonly formation: boolean;

@@ -1,12 +1,13 @@
 // Where a record goes when the form or a CSV import saves it. On this device the record
 // operations store it (and journal it, outside training mode).
-import type { BaseTekvor, Ligne } from '../../store/db';
+import type { Enregistrement } from '../../domain/definition';
+import type { BaseTekvor } from '../../store/db';
 import { enregistrerEnregistrement } from '../../store/records';
 
 export interface ResultatEnregistrement {
   readonly ok: boolean;
   readonly conflit?: boolean;
-  readonly record?: Ligne;
+  readonly record?: Enregistrement;
   readonly message?: string;
 }
 

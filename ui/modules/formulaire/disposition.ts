@@ -1,8 +1,8 @@
 // Form layout: each field gets a width profile and weight from its kind, fields are packed into
 // rows of up to 100 (at most four fields), lonely short fields are merged back, and each row's
 // weights become whole percentages adding up to 100. Phones pair half-width fields instead.
-import type { DefinitionChamp, DefinitionModule } from '../definition';
-import { presentationChamp } from '../presentation';
+import type { DefinitionChamp, DefinitionModule } from '../../domain/definition';
+import { presentationChamp } from '../../domain/presentation';
 
 export type ProfilLargeur = 'pleine_largeur' | 'compact' | 'modere' | 'genereux' | 'etendu';
 

@@ -1,16 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { appliquerCalculs, type DefinitionChamp } from '../definition';
-import { trouverModule } from '../definitions';
-import {
-  cleBrouillon,
-  ecrireBrouillon,
-  lireBrouillon,
-  supprimerBrouillon,
-  type StockageBrouillon,
-} from './brouillon';
+import { appliquerCalculs, type DefinitionChamp } from '../../domain/definition';
+import { trouverModule } from '../../domain/definitions';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from './brouillon';
 import { largeurChamp, lignesFormulaire, lignesTelephone, pourcentagesLigne } from './disposition';
 import { validerValeurs } from './validation';
 import { genererCode, valeursEdition, valeursNouvelles } from './valeursInitiales';
+import type { Stockage } from '../../store/stockage';
 
 const m1 = trouverModule('module1')!;
 
@@ -202,7 +197,7 @@ describe('new and edit values', () => {
 });
 
 describe('input draft', () => {
-  const memoire = (): StockageBrouillon & { donnees: Map<string, string> } => {
+  const memoire = (): Stockage & { donnees: Map<string, string> } => {
     const donnees = new Map<string, string>();
     return {
       donnees,
@@ -231,7 +226,7 @@ describe('input draft', () => {
     expect(lireBrouillon(s, 'k')).toBeNull();
     s.donnees.set('k', '[1,2]');
     expect(lireBrouillon(s, 'k')).toBeNull();
-    const pleine: StockageBrouillon = {
+    const pleine: Stockage = {
       getItem: () => {
         throw new Error('refusé');
       },

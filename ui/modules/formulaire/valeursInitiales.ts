@@ -1,7 +1,7 @@
 // Values a new record starts with: generated codes, today's date, the first choice; and the
 // values an import row receives for its empty generated fields.
-import type { DefinitionChamp, DefinitionModule, Generateur, Valeurs } from '../definition';
-import { dateDuJour } from '../dates';
+import type { DefinitionChamp, DefinitionModule, Generateur, Enregistrement } from '../../domain/definition';
+import { dateDuJour } from '../../domain/dates';
 
 /**
  * A generated code: prefix, year, and the last four digits of the time in milliseconds
@@ -29,7 +29,7 @@ const sansValeur = (valeur: unknown) => valeur === undefined || valeur === null 
 /** The values of a new form: the draft's, with the default wherever the draft has nothing. */
 export function valeursNouvelles(
   def: DefinitionModule,
-  brouillon: Valeurs | null,
+  brouillon: Enregistrement | null,
   maintenant: Date = new Date(),
 ): Record<string, unknown> {
   const valeurs: Record<string, unknown> = {};
@@ -41,7 +41,10 @@ export function valeursNouvelles(
 }
 
 /** The values of an edit form: every field's stored value ("" when none), plus the record id. */
-export function valeursEdition(def: DefinitionModule, enregistrement: Valeurs): Record<string, unknown> {
+export function valeursEdition(
+  def: DefinitionModule,
+  enregistrement: Enregistrement,
+): Record<string, unknown> {
   const valeurs: Record<string, unknown> = {};
   for (const champ of def.champs)
     valeurs[champ.cle] = sansValeur(enregistrement[champ.cle]) ? '' : enregistrement[champ.cle];

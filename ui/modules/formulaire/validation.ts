@@ -1,14 +1,14 @@
 // Checks made before a record is saved: required values, real dates, no negative numbers.
 // At most one message per field; the messages name the field by its full `libelle`.
-import type { DefinitionModule, Valeurs } from '../definition';
-import { validerDate } from '../dates';
+import type { DefinitionModule, Enregistrement } from '../../domain/definition';
+import { validerDate } from '../../domain/dates';
 
 export type MessagesChamps = Record<string, string>;
 
 const estVide = (valeur: unknown) => valeur === undefined || valeur === null || String(valeur).trim() === '';
 
 /** Returns the message of every field that blocks the save (an empty map when the values may be saved). */
-export function validerValeurs(def: DefinitionModule, vue: Valeurs): MessagesChamps {
+export function validerValeurs(def: DefinitionModule, vue: Enregistrement): MessagesChamps {
   const messages: MessagesChamps = {};
   for (const champ of def.champs) {
     const valeur = vue[champ.cle];

@@ -1,7 +1,7 @@
 // Window facts the shell follows: width, phone mode, layout and the keyboard-open state,
 // re-evaluated on resize, orientation change, viewport change and focus moves.
 import { useEffect, useState } from 'react';
-import { clavierOuvert, dispositionPour, estModeTelephone, type Disposition } from './disposition';
+import { clavierOuvert, dispositionPour, estModeTelephone, type Disposition } from '../domain/fenetre';
 
 export interface EtatFenetre {
   largeur: number;

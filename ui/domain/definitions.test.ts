@@ -5,7 +5,6 @@ import { MODULES, trouverModule } from './definitions';
 const calcule = (def: DefinitionModule, valeurs: Record<string, unknown>) => appliquerCalculs(def, valeurs);
 const indicateurs = (def: DefinitionModule, enregistrements: Record<string, unknown>[]) =>
   def.indicateurs.map((i) => i.formule(enregistrements));
-const exemplesCalcules = (def: DefinitionModule) => def.exemples.map((e) => calcule(def, e));
 
 describe('module definitions', () => {
   it('lists module1 … module5 in order, each found by id', () => {
@@ -27,22 +26,11 @@ describe('module definitions', () => {
       if (c.type === 'select' || c.type === 'statut') expect(c.options?.length).toBeGreaterThan(0);
       if (c.type === 'calcule') expect(typeof c.calcule).toBe('function');
     }
-    expect(m.exemples).toHaveLength(3);
     expect(m.documents).toHaveLength(1);
   });
 
   it('has 4, 3, 3, 2 and 3 indicators', () => {
     expect(MODULES.map((m) => m.indicateurs.length)).toEqual([4, 3, 3, 2, 3]);
-  });
-
-  it('gives the expected indicators over the examples', () => {
-    expect(MODULES.map((m) => indicateurs(m, exemplesCalcules(m)))).toEqual([
-      [195000, 40000, 0, 3],
-      [53500, 2, 3],
-      [228000 + 25000 + 130000, 2, 3],
-      [1, 3],
-      [155000, 3, 3],
-    ]);
   });
 
   it.each([

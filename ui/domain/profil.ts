@@ -1,7 +1,5 @@
-// The company profile as the shell needs it: the stored `structure` row laid over the defaults,
-// field by field. The settings screens that edit it build on these same defaults.
-import type { BaseTekvor } from '../store/db';
-import { PARAMETRE_STRUCTURE } from '../store/schema';
+// The company profile: the business identity printed on documents, and its defaults. A stored or
+// received profile is always read over these defaults, field by field, keeping unknown fields.
 
 export interface ProfilStructure {
   nomOrganisme: string;
@@ -44,9 +42,4 @@ export function superposerProfil(stocke: unknown): ProfilStructure {
     for (const [cle, valeur] of Object.entries(stocke)) if (valeur !== undefined) profil[cle] = valeur;
   }
   return profil;
-}
-
-export async function chargerProfil(db: BaseTekvor): Promise<ProfilStructure> {
-  const ligne = await db.parametres.get(PARAMETRE_STRUCTURE);
-  return superposerProfil(ligne?.valeur);
 }

@@ -1,5 +1,6 @@
-// Accounts as the identity logic reads them from the `comptes` table.
-import type { BaseTekvor, Ligne } from '../store/db';
+// Accounts of the `comptes` table as the application reads them, and the part of the signed-in
+// account the screens keep.
+import type { Enregistrement } from './definition';
 
 export interface Compte {
   id: string;
@@ -29,7 +30,7 @@ function texte(v: unknown): string {
 }
 
 /** A stored row read as an account; unknown fields are kept, missing texts read as "". */
-export function normaliserCompte(ligne: Ligne): Compte {
+export function normaliserCompte(ligne: Enregistrement): Compte {
   return {
     ...ligne,
     id: texte(ligne.id),
@@ -42,11 +43,6 @@ export function normaliserCompte(ligne: Ligne): Compte {
     actif: ligne.actif === true,
     cree_le: texte(ligne.cree_le),
   };
-}
-
-/** Every account, in the store's order (by `id` compared as text). */
-export async function lireComptes(db: BaseTekvor): Promise<Compte[]> {
-  return (await db.comptes.toArray()).map(normaliserCompte);
 }
 
 export function versCompteConnecte(c: Compte): CompteConnecte {

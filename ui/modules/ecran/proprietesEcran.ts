@@ -1,8 +1,8 @@
 // What the root hands to the module screen and what the module screen tells the root back.
-import type { CompteConnecte } from '../identity/comptes';
-import type { Permissions } from '../identity/roles';
-import type { DefinitionModule } from '../modules/definition';
-import type { ProfilStructure } from './profil';
+import type { CompteConnecte } from '../../domain/comptes';
+import type { Permissions } from '../../domain/roles';
+import type { DefinitionModule } from '../../domain/definition';
+import type { ProfilStructure } from '../../domain/profil';
 
 export interface ProprietesEcranModule {
   definition: DefinitionModule;

@@ -7,7 +7,7 @@ import {
   sommeDe,
   total,
   type DefinitionModule,
-  type Valeurs,
+  type Enregistrement,
 } from './definition';
 
 const MODES_PAIEMENT = [
@@ -19,7 +19,8 @@ const MODES_PAIEMENT = [
   'Virement bancaire',
 ] as const;
 
-const montantTotalTicket = (v: Valeurs) => Math.max(0, lireNombre(v.quantite) * lireNombre(v.prix_unitaire));
+const montantTotalTicket = (v: Enregistrement) =>
+  Math.max(0, lireNombre(v.quantite) * lireNombre(v.prix_unitaire));
 
 const module1: DefinitionModule = {
   id: 'module1',
@@ -29,9 +30,30 @@ const module1: DefinitionModule = {
   table: 'interventions_it',
   objetCentral: 'Ticket IT',
   champs: [
-    { cle: 'numero_ticket', libelle: 'N° ticket / bon', type: 'texte', obligatoire: true, court: true, auto: { type: 'code', prefixe: 'INT' } },
-    { cle: 'date_depot', libelle: 'Date dépôt / inter.', type: 'date', obligatoire: true, court: true, auto: { type: 'dateDuJour' } },
-    { cle: 'date_restitution', libelle: 'Date restitution', type: 'date', obligatoire: true, court: true, auto: { type: 'dateDuJour' } },
+    {
+      cle: 'numero_ticket',
+      libelle: 'N° ticket / bon',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'code', prefixe: 'INT' },
+    },
+    {
+      cle: 'date_depot',
+      libelle: 'Date dépôt / inter.',
+      type: 'date',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'dateDuJour' },
+    },
+    {
+      cle: 'date_restitution',
+      libelle: 'Date restitution',
+      type: 'date',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'dateDuJour' },
+    },
     { cle: 'nom_client', libelle: 'Client / TPE', type: 'texte', obligatoire: true },
     {
       cle: 'type_intervention',
@@ -50,7 +72,13 @@ const module1: DefinitionModule = {
     { cle: 'materiel_modele', libelle: 'Équipement / Modèle', type: 'texte', obligatoire: true, court: true },
     { cle: 'quantite', libelle: 'Postes / Qté', type: 'entier', obligatoire: true, court: true },
     { cle: 'prix_unitaire', libelle: 'Prix unitaire', type: 'montant', obligatoire: true, court: true },
-    { cle: 'montant_total', libelle: 'Total facture', type: 'calcule', court: true, calcule: montantTotalTicket },
+    {
+      cle: 'montant_total',
+      libelle: 'Total facture',
+      type: 'calcule',
+      court: true,
+      calcule: montantTotalTicket,
+    },
     { cle: 'montant_verse', libelle: 'Montant reçu', type: 'montant', obligatoire: true, court: true },
     {
       cle: 'reste_a_payer',
@@ -61,7 +89,14 @@ const module1: DefinitionModule = {
       // an overpayment gives 0, never a negative balance.
       calcule: (v) => Math.max(0, montantTotalTicket(v) - lireNombre(v.montant_verse)),
     },
-    { cle: 'mode_paiement', libelle: 'Paiement', type: 'select', obligatoire: true, court: true, options: MODES_PAIEMENT },
+    {
+      cle: 'mode_paiement',
+      libelle: 'Paiement',
+      type: 'select',
+      obligatoire: true,
+      court: true,
+      options: MODES_PAIEMENT,
+    },
     {
       cle: 'statut',
       libelle: 'État ticket',
@@ -77,12 +112,23 @@ const module1: DefinitionModule = {
     },
     { cle: 'observations', libelle: 'N° série, panne constatée, pièces posées & garantie', type: 'textarea' },
   ],
-  colonnes: ['numero_ticket', 'date_depot', 'nom_client', 'type_intervention', 'montant_total', 'reste_a_payer'],
+  colonnes: [
+    'numero_ticket',
+    'date_depot',
+    'nom_client',
+    'type_intervention',
+    'montant_total',
+    'reste_a_payer',
+  ],
   triDefaut: { colonne: 'date_depot', sens: 'desc' },
   indicateurs: [
     { libelle: 'Total total facture', estMontant: true, formule: sommeDe('montant_total') },
     { libelle: 'Reste à recouvrer', estMontant: true, formule: sommeDe('reste_a_payer') },
-    { libelle: 'Tickets & Interventions (Diagnostic en cours)', estMontant: false, formule: compteStatut('Diagnostic en cours') },
+    {
+      libelle: 'Tickets & Interventions (Diagnostic en cours)',
+      estMontant: false,
+      formule: compteStatut('Diagnostic en cours'),
+    },
     { libelle: 'Total tickets & interventions', estMontant: false, formule: total },
   ],
   documents: [
@@ -91,53 +137,6 @@ const module1: DefinitionModule = {
       nom: "Fiche de dépôt atelier, rapport d'intervention IT et facture A4",
       format: 'A4',
       signable: true,
-    },
-  ],
-  exemples: [
-    {
-      numero_ticket: 'ATLX-INT-001',
-      date_depot: '28/11/2026',
-      date_restitution: '29/11/2026',
-      nom_client: 'Cabinet Maître Ngoma & Associés (centre-ville)',
-      type_intervention: 'Configuration Wi-Fi, LAN & Imprimante',
-      materiel_modele: 'Routeur TP-Link, switch 8 ports, 4 PC, imprimante réseau HP',
-      quantite: 4,
-      prix_unitaire: 25000,
-      montant_verse: 60000,
-      mode_paiement: 'MTN Mobile Money',
-      statut: 'Prêt à récupérer / Solde dû',
-      observations:
-        'Câblage de 4 postes, partage de l’imprimante réseau, sécurisation du Wi-Fi (WPA2, mot de passe changé). Reste 40 000 FCFA à régler au retrait.',
-    },
-    {
-      numero_ticket: 'ATLX-INT-002',
-      date_depot: '27/11/2026',
-      date_restitution: '27/11/2026',
-      nom_client: 'M. Arsène Mabiala (particulier)',
-      type_intervention: 'Upgrade SSD / RAM & Sauvegarde',
-      materiel_modele: 'PC portable Lenovo IdeaPad 3 – S/N PF3K9A21',
-      quantite: 1,
-      prix_unitaire: 55000,
-      montant_verse: 55000,
-      mode_paiement: 'Espèces',
-      statut: 'Restitué & Soldé (Garanti)',
-      observations:
-        'Disque dur remplacé par un SSD NVMe 512 Go avec clonage des données, réinstallation Windows, nettoyage du ventilateur. Garantie 90 jours.',
-    },
-    {
-      numero_ticket: 'ATLX-INT-003',
-      date_depot: '26/11/2026',
-      date_restitution: '26/11/2026',
-      nom_client: 'Pharmacie du Plateau – poste caisse',
-      type_intervention: 'Installation Windows, Office & Antivirus',
-      materiel_modele: 'PC de bureau Dell OptiPlex + onduleur APC 650 VA',
-      quantite: 2,
-      prix_unitaire: 20000,
-      montant_verse: 40000,
-      mode_paiement: 'Airtel Money',
-      statut: 'Restitué & Soldé (Garanti)',
-      observations:
-        'Désinfection complète, réinstallation propre, sauvegarde automatique quotidienne configurée, test de l’onduleur effectué.',
     },
   ],
 };
@@ -150,7 +149,14 @@ const module2: DefinitionModule = {
   table: 'catalogue_services',
   objetCentral: 'Forfait IT',
   champs: [
-    { cle: 'code_service', libelle: 'Code tarif', type: 'texte', obligatoire: true, court: true, auto: { type: 'code', prefixe: 'CAT' } },
+    {
+      cle: 'code_service',
+      libelle: 'Code tarif',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'code', prefixe: 'CAT' },
+    },
     { cle: 'designation', libelle: 'Prestation ou forfait', type: 'texte', obligatoire: true },
     {
       cle: 'domaine_it',
@@ -185,13 +191,21 @@ const module2: DefinitionModule = {
       court: true,
       options: ['Forfait actif', 'Offre TPE / Entreprise', 'Sur devis diagnostic', 'Archivé'],
     },
-    { cle: 'observations', libelle: 'Inclus dans le forfait, durée garantie & déplacement', type: 'textarea' },
+    {
+      cle: 'observations',
+      libelle: 'Inclus dans le forfait, durée garantie & déplacement',
+      type: 'textarea',
+    },
   ],
   colonnes: ['code_service', 'designation', 'domaine_it', 'duree_estimee', 'prix_unitaire', 'marge_unitaire'],
   triDefaut: { colonne: 'code_service', sens: 'asc' },
   indicateurs: [
     { libelle: 'Total coût revient', estMontant: true, formule: sommeDe('cout_revient') },
-    { libelle: 'Tarifs & Forfaits (Forfait actif)', estMontant: false, formule: compteStatut('Forfait actif') },
+    {
+      libelle: 'Tarifs & Forfaits (Forfait actif)',
+      estMontant: false,
+      formule: compteStatut('Forfait actif'),
+    },
     { libelle: 'Total tarifs & forfaits', estMontant: false, formule: total },
   ],
   documents: [
@@ -200,38 +214,6 @@ const module2: DefinitionModule = {
       nom: 'Grille tarifaire officielle de maintenance PC, logiciels et réseau local A4',
       format: 'A4',
       signable: true,
-    },
-  ],
-  exemples: [
-    {
-      code_service: 'TRF-ATLX-001',
-      designation: 'Forfait réinstallation complète (formatage, Windows, Office, pilotes, antivirus)',
-      domaine_it: 'Dépannage PC & Système',
-      duree_estimee: 2,
-      cout_revient: 3500,
-      prix_unitaire: 15000,
-      statut: 'Forfait actif',
-      observations: 'Sauvegarde préalable des données incluse jusqu’à 50 Go.',
-    },
-    {
-      code_service: 'TRF-ATLX-002',
-      designation: 'SSD 512 Go fourni et posé avec clonage du système',
-      domaine_it: 'Upgrade Matériel (SSD/RAM/Écran)',
-      duree_estimee: 2,
-      cout_revient: 32000,
-      prix_unitaire: 55000,
-      statut: 'Forfait actif',
-      observations: 'Garantie matériel 6 mois.',
-    },
-    {
-      code_service: 'TRF-ATLX-003',
-      designation: 'Contrat de maintenance préventive mensuelle TPE (jusqu’à 5 PC + réseau)',
-      domaine_it: 'Maintenance Mensuelle TPE',
-      duree_estimee: 6,
-      cout_revient: 18000,
-      prix_unitaire: 75000,
-      statut: 'Offre TPE / Entreprise',
-      observations: 'Deux passages par mois, intervention prioritaire sous 4 heures.',
     },
   ],
 };
@@ -244,7 +226,14 @@ const module3: DefinitionModule = {
   table: 'stocks_materiel',
   objetCentral: 'Matériel IT',
   champs: [
-    { cle: 'code_article', libelle: 'Code matériel', type: 'texte', obligatoire: true, court: true, auto: { type: 'code', prefixe: 'ART' } },
+    {
+      cle: 'code_article',
+      libelle: 'Code matériel',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'code', prefixe: 'ART' },
+    },
     { cle: 'designation', libelle: 'Pièce ou équipement', type: 'texte', obligatoire: true },
     {
       cle: 'categorie',
@@ -278,13 +267,21 @@ const module3: DefinitionModule = {
       court: true,
       options: ['Disponible atelier', 'Stock bas à racheter', 'Rupture', 'Réservé intervention'],
     },
-    { cle: 'observations', libelle: 'Compatibilité PC, garantie fournisseur & emplacement', type: 'textarea' },
+    {
+      cle: 'observations',
+      libelle: 'Compatibilité PC, garantie fournisseur & emplacement',
+      type: 'textarea',
+    },
   ],
   colonnes: ['code_article', 'designation', 'categorie', 'stock_actuel', 'prix_unitaire', 'valeur_stock'],
   triDefaut: { colonne: 'designation', sens: 'asc' },
   indicateurs: [
     { libelle: 'Valeur totale du stock', estMontant: true, formule: sommeDe('valeur_stock') },
-    { libelle: 'Matériel & Pièces (Disponible atelier)', estMontant: false, formule: compteStatut('Disponible atelier') },
+    {
+      libelle: 'Matériel & Pièces (Disponible atelier)',
+      estMontant: false,
+      formule: compteStatut('Disponible atelier'),
+    },
     { libelle: 'Total matériel & pièces', estMontant: false, formule: total },
   ],
   documents: [
@@ -293,38 +290,6 @@ const module3: DefinitionModule = {
       nom: 'Inventaire officiel des pièces PC, disques SSD et matériel réseau A4',
       format: 'A4',
       signable: true,
-    },
-  ],
-  exemples: [
-    {
-      code_article: 'MAT-ATLX-001',
-      designation: 'SSD 512 Go SATA / NVMe',
-      categorie: 'Disques SSD, HDD & Clés USB',
-      stock_actuel: 8,
-      seuil_alerte: 3,
-      prix_unitaire: 28500,
-      statut: 'Disponible atelier',
-      observations: 'Neuf, garantie fournisseur 12 mois. Étagère A2.',
-    },
-    {
-      code_article: 'MAT-ATLX-002',
-      designation: 'Chargeur universel PC portable 65 W',
-      categorie: 'Chargeurs, Batteries & Onduleurs',
-      stock_actuel: 2,
-      seuil_alerte: 5,
-      prix_unitaire: 12500,
-      statut: 'Stock bas à racheter',
-      observations: 'Réapprovisionner dix unités chez le grossiste.',
-    },
-    {
-      code_article: 'MAT-ATLX-003',
-      designation: 'Routeur Wi-Fi double bande + câble Cat6',
-      categorie: 'Routeurs Wi-Fi, Switchs & Câbles RJ45',
-      stock_actuel: 5,
-      seuil_alerte: 2,
-      prix_unitaire: 26000,
-      statut: 'Disponible atelier',
-      observations: 'Adapté aux petits bureaux et commerces.',
     },
   ],
 };
@@ -337,7 +302,14 @@ const module4: DefinitionModule = {
   table: 'clients_parcs',
   objetCentral: 'Client / Parc PC',
   champs: [
-    { cle: 'code_client', libelle: 'Code fiche', type: 'texte', obligatoire: true, court: true, auto: { type: 'code', prefixe: 'CLI' } },
+    {
+      cle: 'code_client',
+      libelle: 'Code fiche',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'code', prefixe: 'CLI' },
+    },
     { cle: 'nom_complet', libelle: 'Nom / Entreprise / TPE', type: 'texte', obligatoire: true },
     {
       cle: 'type_client',
@@ -373,7 +345,11 @@ const module4: DefinitionModule = {
   colonnes: ['code_client', 'nom_complet', 'type_client', 'telephone', 'quartier_zone', 'statut'],
   triDefaut: { colonne: 'nom_complet', sens: 'asc' },
   indicateurs: [
-    { libelle: 'Clients & Parcs PC (Sous contrat TPE)', estMontant: false, formule: compteStatut('Sous contrat TPE') },
+    {
+      libelle: 'Clients & Parcs PC (Sous contrat TPE)',
+      estMontant: false,
+      formule: compteStatut('Sous contrat TPE'),
+    },
     { libelle: 'Total clients & parcs pc', estMontant: false, formule: total },
   ],
   documents: [
@@ -382,38 +358,6 @@ const module4: DefinitionModule = {
       nom: 'Répertoire officiel des clients TPE, parcs informatiques et grossistes IT A4',
       format: 'A4',
       signable: true,
-    },
-  ],
-  exemples: [
-    {
-      code_client: 'CLI-ATLX-001',
-      nom_complet: 'Cabinet Maître Ngoma & Associés',
-      type_client: 'TPE / Cabinet / Bureau',
-      telephone: '+242 06 612 34 56',
-      quartier_zone: 'Avenue Amilcar Cabral, centre-ville',
-      parc_machines: '4 PC portables, 1 switch, 1 imprimante laser',
-      statut: 'Sous contrat TPE',
-      observations: 'Visite préventive mensuelle. Plan d’adressage IP fixe documenté dans le classeur client.',
-    },
-    {
-      code_client: 'CLI-ATLX-002',
-      nom_complet: 'Pharmacie du Plateau',
-      type_client: 'Commerce / Pharmacie / Agence',
-      telephone: '+242 05 534 78 90',
-      quartier_zone: 'Plateau des 15 ans',
-      parc_machines: '2 PC caisse, onduleurs, lecteurs code-barres',
-      statut: 'Client fidèle atelier',
-      observations: 'Priorité absolue en cas de panne des postes de caisse.',
-    },
-    {
-      code_client: 'CLI-ATLX-003',
-      nom_complet: 'Congo Informatique Distribution',
-      type_client: 'Grossiste matériel informatique',
-      telephone: '+242 06 987 65 43',
-      quartier_zone: 'Boulevard Denis Sassou Nguesso, centre-ville',
-      parc_machines: 'Revendeur SSD, RAM, routeurs et PC',
-      statut: 'Grossiste IT agréé',
-      observations: 'Remise technicien accordée, échange standard sous 7 jours.',
     },
   ],
 };
@@ -426,8 +370,22 @@ const module5: DefinitionModule = {
   table: 'caisse_it',
   objetCentral: 'Opération atelier',
   champs: [
-    { cle: 'numero_piece', libelle: 'N° pièce caisse', type: 'texte', obligatoire: true, court: true, auto: { type: 'code', prefixe: 'CAI' } },
-    { cle: 'date_operation', libelle: 'Date opération', type: 'date', obligatoire: true, court: true, auto: { type: 'dateDuJour' } },
+    {
+      cle: 'numero_piece',
+      libelle: 'N° pièce caisse',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'code', prefixe: 'CAI' },
+    },
+    {
+      cle: 'date_operation',
+      libelle: 'Date opération',
+      type: 'date',
+      obligatoire: true,
+      court: true,
+      auto: { type: 'dateDuJour' },
+    },
     {
       cle: 'type_operation',
       libelle: 'Type opération',
@@ -444,7 +402,14 @@ const module5: DefinitionModule = {
       ],
     },
     { cle: 'libelle_operation', libelle: 'Motif & ticket', type: 'texte', obligatoire: true },
-    { cle: 'mode_paiement', libelle: 'Mode paiement', type: 'select', obligatoire: true, court: true, options: MODES_PAIEMENT },
+    {
+      cle: 'mode_paiement',
+      libelle: 'Mode paiement',
+      type: 'select',
+      obligatoire: true,
+      court: true,
+      options: MODES_PAIEMENT,
+    },
     { cle: 'montant_entree', libelle: 'Entrée caisse', type: 'montant', obligatoire: true, court: true },
     { cle: 'montant_sortie', libelle: 'Sortie / Charge', type: 'montant', obligatoire: true, court: true },
     {
@@ -457,7 +422,14 @@ const module5: DefinitionModule = {
     },
     { cle: 'observations', libelle: 'N° ticket IT, facture grossiste ou reçu', type: 'textarea' },
   ],
-  colonnes: ['numero_piece', 'date_operation', 'type_operation', 'libelle_operation', 'montant_entree', 'montant_sortie'],
+  colonnes: [
+    'numero_piece',
+    'date_operation',
+    'type_operation',
+    'libelle_operation',
+    'montant_entree',
+    'montant_sortie',
+  ],
   triDefaut: { colonne: 'date_operation', sens: 'desc' },
   indicateurs: [
     { libelle: 'Total entrée caisse', estMontant: true, formule: sommeDe('montant_entree') },
@@ -470,41 +442,6 @@ const module5: DefinitionModule = {
       nom: 'Journal de caisse maintenance informatique, achats pièces et bénéfice net A4',
       format: 'A4',
       signable: true,
-    },
-  ],
-  exemples: [
-    {
-      numero_piece: 'CAI-ATLX-501',
-      date_operation: '28/11/2026',
-      type_operation: 'Encaissement dépannage & réseau',
-      libelle_operation: 'Encaissements des tickets atelier de la semaine',
-      mode_paiement: 'Espèces',
-      montant_entree: 155000,
-      montant_sortie: 0,
-      statut: 'Validé',
-      observations: 'Tickets ATLX-INT-001 à ATLX-INT-003.',
-    },
-    {
-      numero_piece: 'CAI-ATLX-502',
-      date_operation: '27/11/2026',
-      type_operation: 'Achat pièces PC, SSD & matériel réseau',
-      libelle_operation: 'Achat 2 SSD, 1 routeur et connecteurs RJ45',
-      mode_paiement: 'MTN Mobile Money',
-      montant_entree: 0,
-      montant_sortie: 86500,
-      statut: 'Validé',
-      observations: 'Facture grossiste classée au dossier achats.',
-    },
-    {
-      numero_piece: 'CAI-ATLX-503',
-      date_operation: '26/11/2026',
-      type_operation: 'Déplacements, transport & data tests',
-      libelle_operation: 'Transport vers les sites clients et consommables',
-      mode_paiement: 'Espèces',
-      montant_entree: 0,
-      montant_sortie: 14500,
-      statut: 'Validé',
-      observations: 'Taxis aller-retour et consommables de maintenance.',
     },
   ],
 };

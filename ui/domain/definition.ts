@@ -2,13 +2,18 @@
 // generic screen, export, document and the store schema read. Nothing here knows React or Dexie.
 
 /** The eight field types. `statut` is a `select` that is also the module's status. */
-export type TypeChamp = 'texte' | 'textarea' | 'date' | 'select' | 'statut' | 'entier' | 'montant' | 'calcule';
+export type TypeChamp =
+  'texte' | 'textarea' | 'date' | 'select' | 'statut' | 'entier' | 'montant' | 'calcule';
 
-/** A flat record as the forms and formulas see it: field key → value. */
-export type Valeurs = Readonly<Record<string, unknown>>;
+/**
+ * A record, stored or being typed: a flat object of field key → value. Every key written is read
+ * back, unknown ones included; the store adds the envelope (`id`, `version_enregistrement`, …).
+ */
+export type Enregistrement = Record<string, unknown>;
 
 /** Value put into a new record's field: a generated code (prefix-year-4 digits) or today's date. */
-export type Generateur = { readonly type: 'code'; readonly prefixe: string } | { readonly type: 'dateDuJour' };
+export type Generateur =
+  { readonly type: 'code'; readonly prefixe: string } | { readonly type: 'dateDuJour' };
 
 export interface DefinitionChamp {
   readonly cle: string;
@@ -22,14 +27,14 @@ export interface DefinitionChamp {
   readonly options?: readonly string[];
   readonly auto?: Generateur;
   /** For `calcule` fields: the value computed from the record's other values. */
-  readonly calcule?: (valeurs: Valeurs) => number;
+  readonly calcule?: (valeurs: Enregistrement) => number;
 }
 
 export interface Indicateur {
   readonly libelle: string;
   /** Shown as money in the profile's currency; otherwise as a plain number. */
   readonly estMontant: boolean;
-  readonly formule: (enregistrements: readonly Valeurs[]) => number;
+  readonly formule: (enregistrements: readonly Enregistrement[]) => number;
   /** Put after a non-money value with a space. */
   readonly unite?: string;
 }
@@ -54,7 +59,6 @@ export interface DefinitionModule {
   readonly triDefaut: { readonly colonne: string; readonly sens: 'asc' | 'desc' };
   readonly indicateurs: readonly Indicateur[];
   readonly documents: readonly DescripteurDocument[];
-  readonly exemples: readonly Valeurs[];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,7 +80,10 @@ export const STATUT_ANNULE = 'Annulée';
 /** Sum of a field over the records whose `statut` is not exactly "Annulée". */
 export function sommeDe(cle: string): Indicateur['formule'] {
   return (enregistrements) =>
-    enregistrements.reduce((total, e) => (e.statut === STATUT_ANNULE ? total : total + lireNombre(e[cle])), 0);
+    enregistrements.reduce(
+      (total, e) => (e.statut === STATUT_ANNULE ? total : total + lireNombre(e[cle])),
+      0,
+    );
 }
 
 /** Number of records whose `statut` equals the option exactly. */
@@ -108,7 +115,7 @@ export function champsCalcules(def: DefinitionModule): DefinitionChamp[] {
  * Evaluates the computed fields in field order on a copy of the values, writing each result
  * back before the next one is evaluated. Returns the copy; the input is left untouched.
  */
-export function appliquerCalculs(def: DefinitionModule, valeurs: Valeurs): Record<string, unknown> {
+export function appliquerCalculs(def: DefinitionModule, valeurs: Enregistrement): Record<string, unknown> {
   const copie: Record<string, unknown> = { ...valeurs };
   for (const champ of champsCalcules(def)) copie[champ.cle] = champ.calcule!(copie);
   return copie;

@@ -1,0 +1,31 @@
+// Reading a module's records: the list of the module screen (operational or training records)
+// and the counts of the home screen (every record except training ones).
+import { MODULES } from '../domain/definitions';
+import type { Enregistrement } from '../domain/definition';
+import { tableParNom, type BaseTekvor } from './db';
+
+export type Compteurs = Record<string, number>;
+
+export const compteursVides = (): Compteurs => Object.fromEntries(MODULES.map((m) => [m.id, 0]));
+
+export async function compterEnregistrements(db: BaseTekvor): Promise<Compteurs> {
+  const compteurs = compteursVides();
+  for (const m of MODULES) {
+    compteurs[m.id] = await tableParNom(db, m.table)
+      .filter((e) => e.est_formation !== true)
+      .count();
+  }
+  return compteurs;
+}
+
+export const totalEnregistrements = (c: Compteurs) => Object.values(c).reduce((a, b) => a + b, 0);
+
+/** The records of a module's table: the training ones in training mode, the others otherwise. */
+export async function lireEnregistrementsModule(
+  db: BaseTekvor,
+  table: string,
+  formation: boolean,
+): Promise<Enregistrement[]> {
+  const lignes = await tableParNom(db, table).toArray();
+  return lignes.filter((e) => (e.est_formation === true) === formation);
+}
