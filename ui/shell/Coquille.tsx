@@ -57,7 +57,6 @@ export interface ProprietesCoquille {
     ProprietesEcranModule,
     'surSale' | 'surSousVue' | 'surDemarrerFormation' | 'surDonneesModifiees' | 'enregistrerRetour'
   >;
-  surcouches: Set<() => boolean>;
 }
 
 interface Entree {
@@ -345,7 +344,6 @@ export function Coquille(p: ProprietesCoquille) {
               compte={compte}
               permissions={permissions}
               devise={p.profil.devise}
-              profil={p.profil}
               formation={p.formation}
               {...p.module}
             />

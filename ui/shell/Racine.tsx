@@ -88,7 +88,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     [setNav],
   );
   const retourModuleRef = useRef<(() => boolean) | null>(null);
-  const surcouchesRef = useRef(new Set<() => boolean>());
 
   const rafraichirCompteurs = useCallback(async () => {
     try {
@@ -207,9 +206,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   );
   const retour = useCallback(() => {
     const r = retourGlobal(navRef.current, {
-      // An open calendar closes first, wherever it is; then the screens' own overlays.
-      fermerSurcouche: () =>
-        fermerCalendrierOuvert() || [...surcouchesRef.current].some((fermer) => fermer()),
+      // An open calendar closes first, wherever it is.
+      fermerSurcouche: fermerCalendrierOuvert,
       retourModule: () => retourModuleRef.current?.() ?? false,
     });
     setNav(r.etat);
@@ -325,7 +323,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         surDonneesModifiees,
         enregistrerRetour: enregistrerRetourModule,
       }}
-      surcouches={surcouchesRef.current}
     />
   );
 }

@@ -2,14 +2,12 @@
 import type { CompteConnecte } from '../../domain/comptes';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
-import type { ProfilStructure } from '../../domain/profil';
 
 export interface ProprietesEcranModule {
   definition: DefinitionModule;
   compte: CompteConnecte;
   permissions: Permissions;
   devise: string;
-  profil: ProfilStructure;
   formation: boolean;
   /** The form has unsaved input (true) or not any more (false). */
   surSale: (sale: boolean) => void;
