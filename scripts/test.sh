@@ -10,8 +10,8 @@ etape() { echo; echo "=== $* ($(( $(date +%s) - debut )) s)"; }
 etape "Dépendances"
 scripts/install-deps.sh
 
-etape "Interface : lint, types, tests unitaires"
-(cd ui && npx eslint . && npx tsc --noEmit -p tsconfig.json && npx vitest run)
+etape "Interface : lint, mise en forme, types, tests unitaires"
+(cd ui && npx eslint . && npx prettier --check --log-level warn . && npx tsc --noEmit -p tsconfig.json && npx vitest run)
 
 etape "Construction (interface + hôte)"
 scripts/build.sh

@@ -2,6 +2,7 @@
 // which the desktop host embeds at build time and the team server serves to phones.
 import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
+import { definesApplication } from './versionProjet';
 
 const ici = (chemin: string) => fileURLToPath(new URL(chemin, import.meta.url));
 
@@ -9,6 +10,7 @@ export default defineConfig({
   root: ici('./assets'),
   publicDir: ici('./assets/public'),
   base: '/',
+  define: definesApplication(),
   build: {
     outDir: ici('./dist'),
     emptyOutDir: true,

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import type { DefinitionModule } from '../domain/definition';
 import { MODULES } from '../domain/definitions';
 import { Icone } from '../commun/Icone';
-import { NOM_APPLICATION } from './TitreApplication';
+import { NOM_APPLICATION } from '../domain/application';
 
 /** Labels listed as required: the required fields, or the first four when none is required. */
 export function champsObligatoiresAide(def: DefinitionModule): string[] {

@@ -1,9 +1,8 @@
 // The application name in the header. On phones it is fitted into its box: smaller font, then
 // tighter letter spacing, measured after each step.
 import { useLayoutEffect, useRef } from 'react';
+import { NOM_APPLICATION } from '../domain/application';
 import { ajusterTitre, STYLE_TITRE_INITIAL, type StyleTitre } from './ajusterTitre';
-
-export const NOM_APPLICATION = 'TEKVOR Atelix Pro';
 
 function poser(el: HTMLElement, s: StyleTitre) {
   el.style.fontSize = `${s.taillePx}px`;

@@ -3,6 +3,7 @@ import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { VERSION_APPLICATION } from '../domain/application';
 import { MODULES } from '../domain/definitions';
 import { ajouterEntreeJournal } from '../store/journal';
 import { Aide } from './Aide';
@@ -61,7 +62,9 @@ describe('help screen', () => {
   it('the about screen names the public version', () => {
     render(<APropos />);
     expect(screen.getByRole('heading').textContent).toBe('À propos — TEKVOR Atelix Pro');
-    expect(screen.getByText('Version publique : 1.0.1')).toBeTruthy();
+    // The version is the build's (see versionProjet.test.ts).
+    expect(screen.getByText(`Version publique : ${VERSION_APPLICATION}`)).toBeTruthy();
+    expect(VERSION_APPLICATION).toMatch(/^\d+\.\d+\.\d+$/);
   });
 });
 

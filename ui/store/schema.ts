@@ -1,9 +1,7 @@
 // The store's name, its tables and their key lists, derived from the module definitions.
 // Pure data: no Dexie here, so the schema can be checked without opening a database.
+import { IDENTIFIANT_APPLICATION } from '../domain/application';
 import type { DefinitionModule } from '../domain/definition';
-
-/** Application identifier; the store's name is derived from it. */
-export const IDENTIFIANT_APPLICATION = 'com.tekvor.atelix';
 
 /** tekvor_ + the identifier with every character that is not an ASCII letter or digit turned into "_". */
 export const NOM_BASE = 'tekvor_' + IDENTIFIANT_APPLICATION.replace(/[^A-Za-z0-9]/g, '_');

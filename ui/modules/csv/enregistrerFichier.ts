@@ -2,6 +2,7 @@
 // folder by the host; in a plain browser it is downloaded. Never throws: the result carries the
 // message the screen shows.
 import { estDansHote, invoke } from '../../host/host';
+import { NOM_APPLICATION } from '../../domain/application';
 import { messageErreur } from '../../domain/erreurs';
 
 export interface ResultatSauvegarde {
@@ -17,7 +18,7 @@ export type EnregistrerFichier = (
 ) => Promise<ResultatSauvegarde>;
 
 /** The folder the host saves into: the product name without accents or other punctuation. */
-export const DOSSIER_APPLICATION = 'TEKVOR Atelix Pro';
+export const DOSSIER_APPLICATION = NOM_APPLICATION;
 /** How long the temporary download address stays valid after the click. */
 const DUREE_ADRESSE_MS = 1500;
 
