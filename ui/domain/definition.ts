@@ -103,10 +103,6 @@ export function champStatut(def: DefinitionModule): DefinitionChamp {
   return champ;
 }
 
-export function champsAuto(def: DefinitionModule): DefinitionChamp[] {
-  return def.champs.filter((c) => c.auto !== undefined);
-}
-
 export function champsCalcules(def: DefinitionModule): DefinitionChamp[] {
   return def.champs.filter((c) => c.type === 'calcule' && c.calcule !== undefined);
 }

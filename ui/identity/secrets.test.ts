@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { deriverHashSecret, hashTexte, hexAleatoire } from './secrets';
+import { deriverHashSecret, hexAleatoire } from './secrets';
 
 describe('credential hashing', () => {
   it('derives the reference PBKDF2-HMAC-SHA-256 value at the real cost of 600000 iterations', async () => {
@@ -16,8 +16,7 @@ describe('credential hashing', () => {
     await expect(deriverHashSecret('1', 'abc', 1)).rejects.toThrow('Sel hexadécimal invalide');
   });
 
-  it('hashes text with SHA-256 and draws random hex of the asked length', async () => {
-    expect(await hashTexte('abc')).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
+  it('draws random hex of the asked length', () => {
     expect(hexAleatoire()).toMatch(/^[0-9a-f]{32}$/);
     expect(hexAleatoire(4)).toMatch(/^[0-9a-f]{8}$/);
     expect(hexAleatoire()).not.toBe(hexAleatoire());

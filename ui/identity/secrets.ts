@@ -46,8 +46,3 @@ export async function deriverHashSecret(
   );
   return versHex(new Uint8Array(bits));
 }
-
-/** SHA-256 of the UTF-8 text as 64 lower-case hex characters. */
-export async function hashTexte(texte: string): Promise<string> {
-  return versHex(new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(texte))));
-}

@@ -4,17 +4,7 @@
 import Dexie, { type Table } from 'dexie';
 import type { Enregistrement } from '../domain/definition';
 import { MODULES } from '../domain/definitions';
-import {
-  NOM_BASE,
-  TABLE_COMPTES,
-  TABLE_FORMATION,
-  TABLE_JOURNAL,
-  TABLE_META,
-  TABLE_PARAMETRES,
-  VERSION_SCHEMA,
-  declarationsTables,
-  schemaDexie,
-} from './schema';
+import { NOM_BASE, VERSION_SCHEMA, declarationsTables, schemaDexie } from './schema';
 
 /** A row of `parametres` or `meta`. */
 export interface LigneCleValeur {
@@ -68,14 +58,6 @@ export function transactionEcriture<T>(
     travail,
   );
 }
-
-export const TABLES = {
-  comptes: TABLE_COMPTES,
-  parametres: TABLE_PARAMETRES,
-  journal: TABLE_JOURNAL,
-  meta: TABLE_META,
-  formation: TABLE_FORMATION,
-} as const;
 
 /**
  * Throws unless the caller runs inside a read-write transaction of `db` spanning these tables.

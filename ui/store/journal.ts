@@ -14,7 +14,7 @@ import { horodatageMaintenant, nouvelUuid } from './horloge';
 import { TABLE_JOURNAL } from './schema';
 
 // ---------------------------------------------------------------------------------------------
-// Action codes
+// Action codes (each added with the operation that writes it)
 
 export const ACTION_INITIALISATION = 'INITIALISATION';
 export const ACTION_CREATION = 'CREATION';
@@ -23,17 +23,6 @@ export const ACTION_SUPPRESSION_GROUPEE = 'SUPPRESSION_GROUPEE';
 export const ACTION_SYNC_TOMBSTONES = 'SYNC_TOMBSTONES';
 export const ACTION_GENERATION_EXEMPLES = 'GENERATION_EXEMPLES';
 export const ACTION_EFFACEMENT_EXEMPLES = 'EFFACEMENT_EXEMPLES';
-export const ACTION_RESTAURATION_SAUVEGARDE = 'RESTAURATION_SAUVEGARDE';
-export const ACTION_CONFLIT_RESOLU_LOCAL = 'CONFLIT_RESOLU_LOCAL';
-export const ACTION_CONFLIT_RESOLU_DISTANT = 'CONFLIT_RESOLU_DISTANT';
-export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';
-export const ACTION_DEMARRAGE_WIFI_LOCAL = 'DEMARRAGE_WIFI_LOCAL';
-export const ACTION_ARRET_WIFI_LOCAL = 'ARRET_WIFI_LOCAL';
-export const ACTION_AJOUT_COLLABORATEUR = 'AJOUT_COLLABORATEUR';
-export const ACTION_REVOCATION_COLLAB = 'REVOCATION_COLLAB';
-export const ACTION_REACTIVATION_COLLAB = 'REACTIVATION_COLLAB';
-export const ACTION_REVOCATION_APPAREIL_WIFI = 'REVOCATION_APPAREIL_WIFI';
-export const ACTION_INVITATION_VALIDEE = 'INVITATION_VALIDEE';
 
 /** The user name written when the caller knows of none. */
 export const UTILISATEUR_PAR_DEFAUT = 'proprietaire';
