@@ -1,7 +1,7 @@
 // The owner set-up assistant: two steps in one card, the draft saved after every change.
 import { useState, type FormEvent } from 'react';
 import { PAYS, libellePays } from '../domain/pays';
-import type { ProfilStructure } from '../domain/profil';
+import type { ProfilStructure } from '../domain/profilStructure';
 import {
   construireProfil,
   ecrireBrouillon,

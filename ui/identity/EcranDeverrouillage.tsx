@@ -2,7 +2,7 @@
 // disabled while the PIN is derived, so a second attempt cannot start before the first ends.
 import { useState, type FormEvent } from 'react';
 import { ChampPin } from './ChampPin';
-import type { Compte } from '../domain/comptes';
+import type { Compte } from '../domain/compte';
 import { comptesActifs, identifiantInitial, type ResultatDeverrouillage } from './deverrouillage';
 import { LONGUEUR_PIN, statutPin } from './pin';
 import { messageErreur } from '../domain/erreurs';

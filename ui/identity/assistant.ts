@@ -1,7 +1,7 @@
 // The owner set-up assistant's logic: its draft (every field but the PIN, kept across reloads),
 // the checks before creation and the first company profile built from the chosen country.
 import { trouverPays } from '../domain/pays';
-import { PROFIL_PAR_DEFAUT, type ProfilStructure } from '../domain/profil';
+import { PROFIL_PAR_DEFAUT, type ProfilStructure } from '../domain/profilStructure';
 import { pinComplet } from './pin';
 import { ecrireCle, lireCle, supprimerCle, type Stockage } from '../store/stockage';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Compte } from '../domain/comptes';
+import type { Compte } from '../domain/compte';
 import { deverrouiller, identifiantInitial } from './deverrouillage';
 import { filtrerPin, statutPin } from './pin';
 import { deriverHashSecret } from './secrets';

@@ -1,6 +1,6 @@
 // Unlocking with an account name and a PIN. Names are compared without regard to case; the
 // number of attempts is deliberately unbounded (a local device, no remote guessing).
-import type { Compte } from '../domain/comptes';
+import type { Compte } from '../domain/compte';
 import { pinComplet } from './pin';
 import type { DeriverHash } from './secrets';
 

@@ -3,8 +3,8 @@
 import type { BaseTekvor } from '../store/db';
 import { enregistrerProprietaire } from '../store/comptes';
 import { horodatageMaintenant, nouvelUuid } from '../store/horloge';
-import type { ProfilStructure } from '../domain/profil';
-import type { Compte } from '../domain/comptes';
+import type { ProfilStructure } from '../domain/profilStructure';
+import type { Compte } from '../domain/compte';
 import { deriverHashSecret, hexAleatoire, type DeriverHash } from './secrets';
 
 export interface NouveauProprietaire {

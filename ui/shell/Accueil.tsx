@@ -1,12 +1,12 @@
 // The home screen: who and where, key figures, and quick access to the five modules.
 import { useState } from 'react';
-import type { CompteConnecte } from '../domain/comptes';
+import type { CompteConnecte } from '../domain/compte';
 import { libelleRole, type Permissions } from '../domain/roles';
 import { MODULES } from '../domain/definitions';
 import { trouverPays } from '../domain/pays';
 import { totalEnregistrements, type Compteurs } from '../store/lecture';
 import { Icone } from '../commun/Icone';
-import type { ProfilStructure } from '../domain/profil';
+import type { ProfilStructure } from '../domain/profilStructure';
 import { messageErreur } from '../domain/erreurs';
 
 interface Proprietes {

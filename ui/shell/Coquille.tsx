@@ -1,7 +1,7 @@
 // The working shell around the screens: banners, header, drawers, side bar, context bar,
 // bottom bar and the navigation protection dialog.
 import { useState, type Dispatch, type SetStateAction } from 'react';
-import type { CompteConnecte } from '../domain/comptes';
+import type { CompteConnecte } from '../domain/compte';
 import type { Permissions } from '../domain/roles';
 import type { DefinitionModule } from '../domain/definition';
 import { MODULES } from '../domain/definitions';
@@ -18,7 +18,7 @@ import { Journal } from './Journal';
 import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import type { EtatNavigation } from './navigation';
 import { Parametres } from './Parametres';
-import type { ProfilStructure } from '../domain/profil';
+import type { ProfilStructure } from '../domain/profilStructure';
 import { REGISTRE_ECRANS, type Ecran } from './registre';
 import type { Services } from './services';
 import type { Theme } from './theme';

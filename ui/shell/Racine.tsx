@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { fermerCalendrierOuvert } from '../modules/champs/calendrierOuvert';
 import { AssistantProprietaire } from '../identity/AssistantProprietaire';
-import { versCompteConnecte, type Compte, type CompteConnecte } from '../domain/comptes';
+import { versCompteConnecte, type Compte, type CompteConnecte } from '../domain/compte';
 import { lireComptes } from '../store/comptes';
 import { deverrouiller as verifierDeverrouillage } from '../identity/deverrouillage';
 import { EcranDeverrouillage } from '../identity/EcranDeverrouillage';
@@ -33,7 +33,7 @@ import {
   type EtatNavigation,
   type ResultatNavigation,
 } from './navigation';
-import { PROFIL_PAR_DEFAUT, superposerProfil, type ProfilStructure } from '../domain/profil';
+import { PROFIL_PAR_DEFAUT, superposerProfil, type ProfilStructure } from '../domain/profilStructure';
 import type { Ecran } from './registre';
 import { servicesParDefaut, type Services } from './services';
 import {

@@ -1,13 +1,13 @@
 // Start-up of the owner's device: accounts, session marker, company profile and counts, read
 // once before the first real screen is drawn.
-import type { Compte } from '../domain/comptes';
+import type { Compte } from '../domain/compte';
 import { lireComptes } from '../store/comptes';
 import { RAISON_DEMARRAGE } from '../identity/inactivite';
 import { lireMarqueurSession } from '../identity/session';
 import type { Stockage } from '../store/stockage';
 import type { BaseTekvor } from '../store/db';
 import { compterEnregistrements, type Compteurs } from '../store/lecture';
-import type { ProfilStructure } from '../domain/profil';
+import type { ProfilStructure } from '../domain/profilStructure';
 import { chargerProfil } from '../store/profil';
 
 export interface EtatDemarrage {

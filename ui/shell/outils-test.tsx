@@ -1,7 +1,7 @@
 // Test wrapper for the application root: its own store, in-memory storages, a cheap PIN
 // derivation and a settable clock.
 import { render } from '@testing-library/react';
-import type { Compte } from '../domain/comptes';
+import type { Compte } from '../domain/compte';
 import { deriverHashSecret } from '../identity/secrets';
 import { stockageMemoire } from '../store/stockage';
 import { ouvrirBase, type BaseTekvor } from '../store/db';

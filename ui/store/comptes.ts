@@ -1,7 +1,7 @@
 // Accounts in the store: reading them, and the owner's first write (account, profile and the
 // INITIALISATION journal entry together, so a failure leaves no half-made owner).
-import { normaliserCompte, type Compte } from '../domain/comptes';
-import type { ProfilStructure } from '../domain/profil';
+import { normaliserCompte, type Compte } from '../domain/compte';
+import type { ProfilStructure } from '../domain/profilStructure';
 import { transactionEcriture, type BaseTekvor } from './db';
 import { ACTION_INITIALISATION, ajouterEntreeJournal } from './journal';
 import { PARAMETRE_STRUCTURE, TABLE_COMPTES, TABLE_JOURNAL, TABLE_PARAMETRES } from './schema';

@@ -1,5 +1,5 @@
 // The company profile as stored: the `structure` row of `parametres`, read over the defaults.
-import { superposerProfil, type ProfilStructure } from '../domain/profil';
+import { superposerProfil, type ProfilStructure } from '../domain/profilStructure';
 import type { BaseTekvor } from './db';
 import { PARAMETRE_STRUCTURE } from './schema';
 

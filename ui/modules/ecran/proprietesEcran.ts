@@ -1,5 +1,5 @@
 // What the root hands to the module screen and what the module screen tells the root back.
-import type { CompteConnecte } from '../../domain/comptes';
+import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
 

@@ -1,8 +1,8 @@
 /* global window -- used inside page.evaluate, which runs in the page */
 // Measurement (not a test): the built interface in headless Chromium — time to a usable unlock
 // screen, one PIN check, and every long task (over 50 ms) the page runs while unlocking.
-// Run: cd ui && node e2e/browser/mesure-deverrouillage.mjs [runs]
-import { lancerChromium, servirDist } from './outils.mjs';
+// Run: cd ui && node bench/browser/deverrouillage-navigateur.mjs [runs]
+import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
 
 const RUNS = Number(process.argv[2] ?? 5);
 const PIN = '305917';

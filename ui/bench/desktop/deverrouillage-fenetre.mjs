@@ -1,11 +1,11 @@
 // Measurement (not a test): in the real window under Xvfb, how long until the unlock screen is
 // usable after a start, what one PIN derivation costs, and whether the page keeps painting
-// while the PIN is checked. Run: cd ui && node e2e/desktop/mesure-deverrouillage.mjs [runs]
+// while the PIN is checked. Run: cd ui && node bench/desktop/deverrouillage-fenetre.mjs [runs]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { demarrerXvfb, ouvrirSession } from './harness.mjs';
+import { demarrerXvfb, ouvrirSession } from '../../e2e/desktop/harness.mjs';
 
 const RUNS = Number(process.argv[2] ?? 5);
 const PIN = '305917';
