@@ -301,21 +301,23 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       compteurs={compteurs}
       nav={nav}
       visite={visite}
-      modifierNav={modifierNav}
       fenetre={fenetre}
       theme={theme}
-      basculerTheme={() => setTheme(basculerTheme)}
       affichage={affichage.prefs}
-      changerAffichage={changerAffichage}
       formation={formation}
-      setFormation={setFormation}
-      ouvrirEcran={ouvrirEcran}
-      ouvrirModule={ouvrirModule}
-      retour={retour}
-      continuerSaisie={() => setNav(continuerSaisie(navRef.current))}
-      quitterSansEnregistrer={() => naviguer(quitterSansEnregistrer(navRef.current, ctxNav))}
-      verrouiller={() => verrouiller(RAISON_MANUELLE)}
-      rafraichirCompteurs={rafraichirCompteurs}
+      actions={{
+        ouvrirEcran,
+        ouvrirModule,
+        retour,
+        continuerSaisie: () => setNav(continuerSaisie(navRef.current)),
+        quitterSansEnregistrer: () => naviguer(quitterSansEnregistrer(navRef.current, ctxNav)),
+        modifierNav,
+        basculerTheme: () => setTheme(basculerTheme),
+        verrouiller: () => verrouiller(RAISON_MANUELLE),
+        quitterFormation: () => setFormation(false),
+        rafraichirCompteurs,
+        changerAffichage,
+      }}
       module={{
         surSale,
         surSousVue,

@@ -1,0 +1,86 @@
+// The screen on show in the shell's main area, chosen by the navigation state.
+import { useState } from 'react';
+import { MODULES } from '../domain/definitions';
+import { Accueil } from './Accueil';
+import { APropos } from './APropos';
+import { Aide } from './Aide';
+import { EcranProvisoire } from './EcranProvisoire';
+import { Journal } from './Journal';
+import { Parametres } from './Parametres';
+import type { ProprietesCoquille } from './proprietesCoquille';
+
+export type ProprietesEcranCourant = Pick<
+  ProprietesCoquille,
+  | 'services'
+  | 'db'
+  | 'compte'
+  | 'permissions'
+  | 'collaborateur'
+  | 'profil'
+  | 'compteurs'
+  | 'nav'
+  | 'visite'
+  | 'affichage'
+  | 'formation'
+  | 'actions'
+  | 'module'
+> & { modeTelephone: boolean };
+
+export function EcranCourant(p: ProprietesEcranCourant) {
+  const { nav, compte, actions, modeTelephone } = p;
+  // The journal's last verification outlives its screen, which is drawn afresh at every visit.
+  const [resultatJournal, setResultatJournal] = useState('');
+  const EcranModule = p.services.EcranModule;
+  const moduleCourant = MODULES.find((m) => m.id === nav.moduleId) ?? MODULES[0];
+  // One slot per screen, so that moving between two screens always draws the new one afresh.
+  return (
+    <>
+      {nav.ecran === 'accueil' && (
+        <Accueil
+          profil={p.profil}
+          compte={compte}
+          permissions={p.permissions}
+          collaborateur={p.collaborateur}
+          compteurs={p.compteurs}
+          modeTelephone={modeTelephone}
+          ouvrirModule={actions.ouvrirModule}
+          ouvrirAide={() => actions.ouvrirEcran('aide')}
+          chargerExemples={async () => {
+            await p.services.genererExemples(p.db, compte.identifiant);
+            await actions.rafraichirCompteurs();
+          }}
+        />
+      )}
+      {nav.ecran === 'module' && (
+        <EcranModule
+          key={`${moduleCourant.id}|${p.formation}`}
+          definition={moduleCourant}
+          compte={compte}
+          permissions={p.permissions}
+          devise={p.profil.devise}
+          formation={p.formation}
+          {...p.module}
+        />
+      )}
+      {nav.ecran === 'aide' && (
+        <Aide ouvrirModule={actions.ouvrirModule} ouvrirFormation={() => actions.ouvrirEcran('formation')} />
+      )}
+      {nav.ecran === 'apropos' && <APropos />}
+      {nav.ecran === 'journal' && (
+        <Journal key={p.visite} db={p.db} resultat={resultatJournal} setResultat={setResultatJournal} />
+      )}
+      {nav.ecran === 'parametres' && (
+        <Parametres
+          affichage={p.affichage}
+          changerAffichage={actions.changerAffichage}
+          modeTelephone={modeTelephone}
+          db={p.db}
+          utilisateur={compte.identifiant}
+          surDonneesModifiees={() => void actions.rafraichirCompteurs()}
+        />
+      )}
+      {nav.ecran === 'formation' && <EcranProvisoire titre="Formation hors ligne" icone="formation" />}
+      {nav.ecran === 'equipe' && <EcranProvisoire titre="Équipe & Wi-Fi local" icone="equipe" />}
+    </>
+  );
+}

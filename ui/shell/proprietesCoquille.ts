@@ -1,0 +1,53 @@
+// What the application root hands the working shell: the state it draws and the operations its
+// buttons and screens call.
+import type { CompteConnecte } from '../domain/compte';
+import type { ProfilStructure } from '../domain/profilStructure';
+import type { Permissions } from '../domain/roles';
+import type { EtatFenetre } from '../commun/useFenetre';
+import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
+import type { BaseTekvor } from '../store/db';
+import type { Compteurs } from '../store/lecture';
+import type { PreferencesAffichage } from './affichage';
+import type { EtatNavigation } from './navigation';
+import type { Ecran } from './registre';
+import type { Services } from './services';
+import type { Theme } from './theme';
+
+/** The root's operations, run by the shell's buttons, menus and screens. */
+export interface ActionsCoquille {
+  ouvrirEcran: (ecran: Ecran, reinitialiser?: boolean) => void;
+  ouvrirModule: (moduleId: string) => void;
+  retour: () => void;
+  continuerSaisie: () => void;
+  quitterSansEnregistrer: () => void;
+  /** Changes the navigation state from its latest value. */
+  modifierNav: (f: (n: EtatNavigation) => EtatNavigation) => void;
+  basculerTheme: () => void;
+  verrouiller: () => void;
+  quitterFormation: () => void;
+  rafraichirCompteurs: () => Promise<void>;
+  changerAffichage: (p: PreferencesAffichage) => void;
+}
+
+export interface ProprietesCoquille {
+  services: Services;
+  db: BaseTekvor;
+  compte: CompteConnecte;
+  permissions: Permissions;
+  collaborateur: boolean;
+  profil: ProfilStructure;
+  compteurs: Compteurs;
+  nav: EtatNavigation;
+  /** Changes at every arrival on a screen. */
+  visite: number;
+  fenetre: EtatFenetre;
+  theme: Theme;
+  affichage: PreferencesAffichage;
+  formation: boolean;
+  actions: ActionsCoquille;
+  /** The module screen's notifications, stable across renders. */
+  module: Pick<
+    ProprietesEcranModule,
+    'surSale' | 'surSousVue' | 'surDemarrerFormation' | 'surDonneesModifiees' | 'enregistrerRetour'
+  >;
+}
