@@ -50,7 +50,8 @@ TEST_F(Engine, UnfinishedOrMalformedHeadersAreNeverAnswered) {
 TEST_F(Engine, MethodsMatchWithoutRegardToCase) {
   const std::string info = json_wire(
       200, "OK",
-      R"({"app_nom":"TEKVOR Atelix Pro","app_version":"1.0.1","mode_principal":true,"revision":1,"structure_nom":"Atelier Kossi"})");
+      R"({"app_nom":"TEKVOR Atelix Pro","app_version":")" + std::string(identity::kVersion) +
+          R"(","mode_principal":true,"revision":1,"structure_nom":"Atelier Kossi"})");
   EXPECT_EQ(send("GET /api/wifi/info HTTP/1.1\r\n\r\n"), info);
   EXPECT_EQ(send("get /api/wifi/info HTTP/1.1\r\n\r\n"), info);
 }
