@@ -64,14 +64,14 @@ int main(int argc, char** argv) {
   // 3. The host commands, then the window and its event loop.
   static CommandRegistry registry;
   register_file_commands(registry);
-  register_wifi_commands(registry);
+  register_wifi_commands(registry, wifi);
   static const HostServices services;
   const AssetTable& assets = *context.assets;
 
   // Commands may block (file writes, the server lock): each runs off the window thread.
   BridgeHandler bridge = [&assets](std::string message, std::function<void(BridgeReply)> reply) {
     std::thread([&assets, message = std::move(message), reply = std::move(reply)] {
-      CommandContext ctx{wifi, assets, services};
+      CommandContext ctx{assets, services};
       reply(handle_bridge_message(registry, ctx, message));
     }).detach();
   };

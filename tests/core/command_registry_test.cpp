@@ -10,7 +10,6 @@ namespace tekvor {
 namespace {
 
 struct Fixture : ::testing::Test {
-  WifiRuntime wifi;
   std::unique_ptr<AssetTable> assets = AssetTable::from_contents({{"index.html", "<html></html>"}});
   HostServices services;
   CommandRegistry registry;
@@ -25,7 +24,7 @@ struct Fixture : ::testing::Test {
     registry.add({"boum", {}, [](const Json&, CommandContext&) -> CommandResult { throw std::runtime_error("cassé"); }});
   }
   CommandResult call(std::string_view name, const Json& args) {
-    CommandContext ctx{wifi, *assets, services};
+    CommandContext ctx{*assets, services};
     return registry.invoke(name, args, ctx);
   }
 };
@@ -70,7 +69,7 @@ TEST_F(Fixture, AnExceptionInAHandlerBecomesAnErrorText) {
 }
 
 TEST_F(Fixture, BridgeMessagesAreDecodedAndAnswersEncoded) {
-  CommandContext ctx{wifi, *assets, services};
+  CommandContext ctx{*assets, services};
   const auto ok = handle_bridge_message(registry, ctx, R"({"name":"echo","args":{"texte":"x","drapeau":true,"port":0}})");
   EXPECT_TRUE(ok.ok);
   EXPECT_EQ(ok.payload, "\"x\"");

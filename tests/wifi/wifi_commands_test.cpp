@@ -13,11 +13,11 @@ struct Commands : ::testing::Test {
   WifiRuntime wifi;
   HostServices services;
   CommandRegistry registry;
-  CommandContext ctx{wifi, test_assets(), services};
+  CommandContext ctx{test_assets(), services};
 
   void SetUp() override {
     wifi.state->services = test_services(clock, std::nullopt);
-    register_wifi_commands(registry);
+    register_wifi_commands(registry, wifi);
   }
   void TearDown() override { stop_server(wifi); }
 
