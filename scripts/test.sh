@@ -10,6 +10,9 @@ etape() { echo; echo "=== $* ($(( $(date +%s) - debut )) s)"; }
 etape "Dépendances"
 scripts/install-deps.sh
 
+etape "Hôte : format C++"
+scripts/check-cpp-format.sh
+
 etape "Interface : lint, types, tests unitaires"
 (cd ui && npx eslint . && npx tsc --noEmit -p tsconfig.json && npx vitest run)
 

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/identity.h"
+#include "app/limits.h"
 #include "commands/file_commands.h"
 #include "core/bridge.h"
 #include "core/command_registry.h"
-#include "app/limits.h"
 #include "main/host_context.h"
 #include "platform/platform.h"
 #include "wifi/wifi_commands.h"
@@ -28,8 +28,10 @@ Options read_options(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--version") o.version = true;
-    else if (a == "--automation") o.automation = true;
+    if (a == "--version")
+      o.version = true;
+    else if (a == "--automation")
+      o.automation = true;
   }
   return o;
 }

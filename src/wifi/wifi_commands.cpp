@@ -74,9 +74,8 @@ void register_wifi_commands(CommandRegistry& registry, WifiRuntime& runtime) {
   registry.add({"arreter_serveur_wifi", {}, [rt](const Json& args, CommandContext&) {
                   return arreter_serveur_wifi(args, *rt);
                 }});
-  registry.add({"etat_serveur_wifi", {}, [rt](const Json& args, CommandContext&) {
-                  return etat_serveur_wifi(args, *rt);
-                }});
+  registry.add(
+      {"etat_serveur_wifi", {}, [rt](const Json& args, CommandContext&) { return etat_serveur_wifi(args, *rt); }});
   registry.add({"maj_snapshot_wifi", {{"snapshotJson", ArgType::Text}}, [rt](const Json& args, CommandContext&) {
                   return maj_snapshot_wifi(args, *rt);
                 }});

@@ -132,8 +132,9 @@ TEST_F(FileCommands, OpensOnlyAllowedAddresses) {
       EXPECT_EQ(opened[0], c.url);  // handed over whole, as one argument
     } else {
       EXPECT_TRUE(opened.empty()) << c.url;
-      EXPECT_EQ(r.error(),
-                "Adresse refusée : seule l'ouverture volontaire de WhatsApp ou des pages officielles TEKVOR est autorisée");
+      EXPECT_EQ(
+          r.error(),
+          "Adresse refusée : seule l'ouverture volontaire de WhatsApp ou des pages officielles TEKVOR est autorisée");
     }
   }
 }
