@@ -62,7 +62,8 @@ void check_framing(const wifi::HttpResponse& response) {
   const std::string expected_tail = "\r\nContent-Length: " + std::to_string(response.body().size()) +
                                     "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   if (head.rfind("HTTP/1.1 ", 0) != 0) std::abort();
-  if (head.size() < expected_tail.size() || head.compare(head.size() - expected_tail.size(), std::string::npos, expected_tail) != 0)
+  if (head.size() < expected_tail.size() ||
+      head.compare(head.size() - expected_tail.size(), std::string::npos, expected_tail) != 0)
     std::abort();
   if (response.content_type().find_first_of("\r\n") != std::string::npos) std::abort();
 }

@@ -9,7 +9,7 @@ PAQUETS=(
   libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev libgtest-dev googletest
   libgl1-mesa-dri xvfb xauth webkit2gtk-driver imagemagick
   chromium poppler-utils zbar-tools
-  clang libclang-rt-14-dev wrk nginx-light
+  clang libclang-rt-14-dev clang-format wrk nginx-light
 )
 manquants=()
 for p in "${PAQUETS[@]}"; do

@@ -10,6 +10,9 @@ etape() { echo; echo "=== $* ($(( $(date +%s) - debut )) s)"; }
 etape "Dépendances"
 scripts/install-deps.sh
 
+etape "Hôte : format C++"
+scripts/check-cpp-format.sh
+
 etape "Interface : lint, mise en forme, types, tests unitaires"
 (cd ui && npx eslint . && npx prettier --check --log-level warn . && npx tsc --noEmit -p tsconfig.json && npx vitest run)
 

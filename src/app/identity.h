@@ -3,10 +3,11 @@
 
 #include <string_view>
 
+#include "app/version.h"
+
 namespace tekvor::identity {
 
 inline constexpr std::string_view kProductName = "TEKVOR Atelix Pro";
-inline constexpr std::string_view kVersion = "1.0.1";
 /// Reverse-domain identifier: names the per-user data folder of the web view.
 inline constexpr std::string_view kApplicationId = "com.tekvor.atelix";
 inline constexpr std::string_view kExecutable = "tekvor_atelix";

@@ -13,9 +13,8 @@ namespace {
 std::optional<std::string> brotli_decompress(std::string_view compressed, std::size_t size) {
   std::string out(size, '\0');
   std::size_t out_size = size;
-  const auto result =
-      BrotliDecoderDecompress(compressed.size(), reinterpret_cast<const uint8_t*>(compressed.data()), &out_size,
-                              reinterpret_cast<uint8_t*>(out.data()));
+  const auto result = BrotliDecoderDecompress(compressed.size(), reinterpret_cast<const uint8_t*>(compressed.data()),
+                                              &out_size, reinterpret_cast<uint8_t*>(out.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || out_size != size) return std::nullopt;
   return out;
 }

@@ -41,8 +41,6 @@ class AssetTable {
   /// corrupt. Each file is decompressed once; the view stays valid as long as the table.
   std::optional<std::string_view> read(std::string_view path) const;
 
-  std::size_t file_count() const { return entries_.size(); }
-
  private:
   struct Entry {
     std::string_view path;

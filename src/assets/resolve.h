@@ -11,8 +11,8 @@
 namespace tekvor {
 
 struct ResolvedAsset {
-  std::string path;          ///< the embedded file found (no leading "/")
-  std::string_view bytes;    ///< its decompressed bytes, valid as long as the table
+  std::string path;        ///< the embedded file found (no leading "/")
+  std::string_view bytes;  ///< its decompressed bytes, valid as long as the table
   std::string_view content_type;
 };
 

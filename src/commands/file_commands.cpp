@@ -32,10 +32,14 @@ CommandResult enregistrer_fichier_local(const Json& args, CommandContext& ctx) {
   const fs::path target = dir / file;
   {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) return CommandResult::fail("Écriture fichier impossible : " + std::error_code(errno, std::generic_category()).message());
+    if (!out)
+      return CommandResult::fail("Écriture fichier impossible : " +
+                                 std::error_code(errno, std::generic_category()).message());
     out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     out.flush();
-    if (!out) return CommandResult::fail("Écriture fichier impossible : " + std::error_code(errno, std::generic_category()).message());
+    if (!out)
+      return CommandResult::fail("Écriture fichier impossible : " +
+                                 std::error_code(errno, std::generic_category()).message());
   }
 
   // Opening is a courtesy: the file is saved either way, so a failure to start is ignored.
@@ -46,7 +50,8 @@ CommandResult enregistrer_fichier_local(const Json& args, CommandContext& ctx) {
 CommandResult ouvrir_url_externe(const Json& args, CommandContext& ctx) {
   const std::string url = args["url"].get<std::string>();
   if (!external_addresses::is_allowed(url)) return CommandResult::fail(std::string(external_addresses::kRefusal));
-  if (const auto error = ctx.services.open_external(url)) return CommandResult::fail("Ouverture externe impossible : " + *error);
+  if (const auto error = ctx.services.open_external(url))
+    return CommandResult::fail("Ouverture externe impossible : " + *error);
   return CommandResult::ok();
 }
 

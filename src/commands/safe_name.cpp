@@ -35,7 +35,9 @@ std::string safe_name(std::string_view text, std::string_view default_name) {
     while (n < len && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
     i += n;
   }
-  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  const auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   std::size_t first = 0, last = out.size();
   while (first < last && is_space(out[first])) ++first;
   while (last > first && is_space(out[last - 1])) --last;

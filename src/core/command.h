@@ -13,7 +13,6 @@
 #include "assets/asset_table.h"
 #include "core/json.h"
 #include "platform/platform.h"
-#include "wifi/wifi_runtime.h"
 
 namespace tekvor {
 
@@ -54,7 +53,6 @@ struct HostServices {
 
 /// What every handler receives.
 struct CommandContext {
-  WifiRuntime& wifi;
   const AssetTable& assets;
   const HostServices& services;
 };

@@ -12,14 +12,27 @@ std::string to_valid_utf8(std::string_view in) {
     const auto c = static_cast<unsigned char>(in[i]);
     std::size_t len = 0;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (c < 0x80) len = 1;
-    else if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c == 0xE0) { len = 3; lo = 0xA0; }
-    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) len = 3;
-    else if (c == 0xED) { len = 3; hi = 0x9F; }
-    else if (c == 0xF0) { len = 4; lo = 0x90; }
-    else if (c >= 0xF1 && c <= 0xF3) len = 4;
-    else if (c == 0xF4) { len = 4; hi = 0x8F; }
+    if (c < 0x80)
+      len = 1;
+    else if (c >= 0xC2 && c <= 0xDF)
+      len = 2;
+    else if (c == 0xE0) {
+      len = 3;
+      lo = 0xA0;
+    } else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+      len = 3;
+    else if (c == 0xED) {
+      len = 3;
+      hi = 0x9F;
+    } else if (c == 0xF0) {
+      len = 4;
+      lo = 0x90;
+    } else if (c >= 0xF1 && c <= 0xF3)
+      len = 4;
+    else if (c == 0xF4) {
+      len = 4;
+      hi = 0x8F;
+    }
     if (len == 0) {
       out += kReplacement;
       ++i;
@@ -32,12 +45,13 @@ std::string to_valid_utf8(std::string_view in) {
       if (b < min || b > max) break;
       ++ok;
     }
-    if (ok == len) out.append(in.substr(i, len));
-    else out += kReplacement;
+    if (ok == len)
+      out.append(in.substr(i, len));
+    else
+      out += kReplacement;
     i += ok;
   }
   return out;
 }
-
 
 }  // namespace tekvor

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/identity.h"
-#include "assets/embedded_assets.h"
 #include "app/limits.h"
+#include "assets/embedded_assets.h"
 #include "platform/platform.h"
 #include "window/csp.h"
 

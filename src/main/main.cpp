@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/identity.h"
+#include "app/limits.h"
 #include "commands/file_commands.h"
 #include "core/bridge.h"
 #include "core/command_registry.h"
-#include "app/limits.h"
 #include "main/host_context.h"
 #include "platform/platform.h"
 #include "wifi/wifi_commands.h"
@@ -28,8 +28,10 @@ Options read_options(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--version") o.version = true;
-    else if (a == "--automation") o.automation = true;
+    if (a == "--version")
+      o.version = true;
+    else if (a == "--automation")
+      o.automation = true;
   }
   return o;
 }
@@ -64,14 +66,14 @@ int main(int argc, char** argv) {
   // 3. The host commands, then the window and its event loop.
   static CommandRegistry registry;
   register_file_commands(registry);
-  register_wifi_commands(registry);
+  register_wifi_commands(registry, wifi);
   static const HostServices services;
   const AssetTable& assets = *context.assets;
 
   // Commands may block (file writes, the server lock): each runs off the window thread.
   BridgeHandler bridge = [&assets](std::string message, std::function<void(BridgeReply)> reply) {
     std::thread([&assets, message = std::move(message), reply = std::move(reply)] {
-      CommandContext ctx{wifi, assets, services};
+      CommandContext ctx{assets, services};
       reply(handle_bridge_message(registry, ctx, message));
     }).detach();
   };

@@ -73,9 +73,12 @@ std::optional<fs::path> local_app_data_folder(const EnvLookup& env) {
 
 fs::path web_data_folder(const EnvLookup& env) {
   fs::path base;
-  if (const auto data = env("XDG_DATA_HOME")) base = *data;
-  else if (const auto home = env("HOME")) base = fs::path(*home) / ".local" / "share";
-  else base = fs::current_path();
+  if (const auto data = env("XDG_DATA_HOME"))
+    base = *data;
+  else if (const auto home = env("HOME"))
+    base = fs::path(*home) / ".local" / "share";
+  else
+    base = fs::current_path();
   return base / std::string(identity::kApplicationId);
 }
 

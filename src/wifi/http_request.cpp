@@ -108,7 +108,8 @@ ParseResult parse_request(std::string_view bytes, bool input_ended) {
   if (!head) return {ParseStatus::Reject, {}};
   const std::string_view body = bytes.substr(*end);
   if (body.size() < head->content_length && !input_ended) return {ParseStatus::NeedMore, {}};
-  head->body = std::string(body.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(body.size(), head->content_length))));
+  head->body =
+      std::string(body.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(body.size(), head->content_length))));
   return {ParseStatus::Complete, std::move(*head)};
 }
 

@@ -37,10 +37,4 @@ std::string response_head(const HttpResponse& response) {
   return head;
 }
 
-std::string serialize_response(const HttpResponse& response) {
-  std::string out = response_head(response);
-  out += response.body();
-  return out;
-}
-
 }  // namespace tekvor::wifi

@@ -43,7 +43,4 @@ std::string_view reason_phrase(int status);
 /// The status line and header lines, the empty line included.
 std::string response_head(const HttpResponse& response);
 
-/// Head and body in one text (tests and the fuzz target; the connection sends them apart).
-std::string serialize_response(const HttpResponse& response);
-
 }  // namespace tekvor::wifi

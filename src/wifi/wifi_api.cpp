@@ -149,8 +149,11 @@ HttpResponse login(const HttpRequest& request, WifiServerState& state) {
   const Json compte = public_account(*account);
   const std::string token = open_session(state, *account, std::move(device_label));
   save_state_file(state);
-  return HttpResponse::json(
-      200, Json{{"ok", true}, {"token", token}, {"compte", compte}, {"structure", state.structure}, {"revision", state.revision}});
+  return HttpResponse::json(200, Json{{"ok", true},
+                                      {"token", token},
+                                      {"compte", compte},
+                                      {"structure", state.structure},
+                                      {"revision", state.revision}});
 }
 
 // --- Routes with a session -----------------------------------------------------------------------
@@ -229,8 +232,10 @@ HttpResponse upsert(const Json& body, const std::string& table, const std::strin
   stored["cree_le"] = creation;
   stored["modifie_le"] = now_text;
   stored["est_formation"] = false;
-  if (found != nullptr) *found = stored;
-  else list.push_back(stored);
+  if (found != nullptr)
+    *found = stored;
+  else
+    list.push_back(stored);
   remove_tombstones(state, table, id);
   Json queued{{"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", user}};
   finish_mutation(state, op_uuid, /*cut=*/true, std::move(queued));

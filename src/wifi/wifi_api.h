@@ -20,7 +20,8 @@ std::optional<ApiRoute> api_route_for(std::string_view method, std::string_view 
 HttpResponse handle_api(ApiRoute route, const HttpRequest& request, WifiServerState& state);
 
 /// Refusal text of an upsert into a table whose stored value is not a list.
-inline constexpr std::string_view kTableNotAList = "Table inutilisable sur l'appareil maître : elle n'est pas une liste.";
+inline constexpr std::string_view kTableNotAList =
+    "Table inutilisable sur l'appareil maître : elle n'est pas une liste.";
 /// Answer text when a handler fails unexpectedly.
 inline constexpr std::string_view kInternalError = "Erreur interne du serveur Wi-Fi.";
 

@@ -88,8 +88,8 @@ ssize_t read_some(int fd, char* buffer, std::size_t size) {
 }
 
 void write_all(int fd, std::string_view head, std::string_view body) {
-  std::array<iovec, 2> parts{{{const_cast<char*>(head.data()), head.size()},
-                              {const_cast<char*>(body.data()), body.size()}}};
+  std::array<iovec, 2> parts{
+      {{const_cast<char*>(head.data()), head.size()}, {const_cast<char*>(body.data()), body.size()}}};
   std::size_t first = 0;
   while (first < parts.size()) {
     msghdr msg{};
@@ -125,7 +125,8 @@ void close_gracefully(Socket& conn) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits::kWifiLingeringCloseMs);
   std::array<char, limits::kWifiReadChunkBytes> sink{};
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{conn.fd(), POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -207,9 +208,7 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
   // that finds it set and ends.
   static constexpr std::uint32_t kClosed = 0x8000'0000U;
 
-  bool keep_running() const {
-    return runtime_.running->load() && runtime_.generation->load() == generation_;
-  }
+  bool keep_running() const { return runtime_.running->load() && runtime_.generation->load() == generation_; }
 
   bool enter_waiting() {
     std::uint32_t now = waiting_.load();
@@ -304,9 +303,8 @@ bool is_usable_local_address(std::uint32_t address) {
 
 std::string find_local_address() {
   // Usual gateways of home, office and phone-tethering networks, then a public address.
-  static constexpr std::array<const char*, 7> kProbes = {"192.168.1.1",  "192.168.0.1", "192.168.137.1",
-                                                         "192.168.43.1", "10.0.0.1",    "172.16.0.1",
-                                                         "8.8.8.8"};
+  static constexpr std::array<const char*, 7> kProbes = {"192.168.1.1", "192.168.0.1", "192.168.137.1", "192.168.43.1",
+                                                         "10.0.0.1",    "172.16.0.1",  "8.8.8.8"};
   for (const char* probe : kProbes) {
     Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!s.valid()) continue;

@@ -56,9 +56,10 @@ void answer_asset_request(WebKitURISchemeRequest* request, gpointer data) {
   }
   // The bytes live as long as the asset table (the process), so the stream need not copy them;
   // the web view may ask for a file twice per load, which costs nothing more.
-  GInputStream* stream = g_memory_input_stream_new_from_data(resolved->bytes.data(),
-                                                             static_cast<gssize>(resolved->bytes.size()), nullptr);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(resolved->bytes.size()));
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(resolved->bytes.data(), static_cast<gssize>(resolved->bytes.size()), nullptr);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(resolved->bytes.size()));
   const std::string type(resolved->content_type);
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   webkit_uri_scheme_response_set_content_type(response, type.c_str());
@@ -117,8 +118,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
 WebKitWebContext* create_web_context(const WindowConfig& config) {
   const std::string data = config.data_dir.string();
   const std::string cache = (config.data_dir / "cache").string();
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                      "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   return context;
@@ -137,9 +138,8 @@ void attach_bridge(Host& host) {
                                                                          nullptr);
   g_signal_connect(host.content_manager, "script-message-with-reply-received::tekvor", G_CALLBACK(on_bridge_message),
                    &host);
-  WebKitUserScript* script =
-      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(host.content_manager, script);
   webkit_user_script_unref(script);
 }
@@ -156,8 +156,8 @@ WebKitSettings* create_settings(bool automation) {
 WebKitWebView* create_web_view(Host& host, bool controlled_by_automation) {
   WebKitSettings* settings = create_settings(controlled_by_automation);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", host.context, "user-content-manager",
-                                            host.content_manager, "settings", settings,
-                                            "is-controlled-by-automation", controlled_by_automation, nullptr));
+                                            host.content_manager, "settings", settings, "is-controlled-by-automation",
+                                            controlled_by_automation, nullptr));
   g_object_unref(settings);
   return view;
 }
@@ -199,7 +199,9 @@ void create_window(Host& host, WebKitWebView* view) {
   gtk_widget_show_all(host.window);
 }
 
-void load_entry_page(Host& host, WebKitWebView* view) { webkit_web_view_load_uri(view, host.config->entry_url.c_str()); }
+void load_entry_page(Host& host, WebKitWebView* view) {
+  webkit_web_view_load_uri(view, host.config->entry_url.c_str());
+}
 
 // --- Automation (tests only) --------------------------------------------------------------------
 

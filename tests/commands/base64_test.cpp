@@ -7,7 +7,7 @@ namespace {
 
 TEST(Base64Strict, DecodesTheStandardAlphabet) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"QUJD", "ABC"}, {"QUI=", "AB"}, {"QQ==", "A"}, {"", ""}, {"QUI", "AB"},
+      {"QUJD", "ABC"},          {"QUI=", "AB"}, {"QQ==", "A"}, {"", ""}, {"QUI", "AB"},
       {"QUJD=ignored!", "ABC"},  // decoding stops at the first "="
       {"+/+/", "\xFB\xFF\xBF"},
   };

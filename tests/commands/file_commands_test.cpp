@@ -27,7 +27,6 @@ struct FileCommands : ::testing::Test {
   std::map<std::string, std::string> env{{"USERPROFILE", root.string()}};
   std::vector<std::string> opened;
   std::optional<std::string> open_error;
-  WifiRuntime wifi;
   std::unique_ptr<AssetTable> assets = AssetTable::from_contents({{"index.html", "x"}});
   HostServices services;
   CommandRegistry registry;
@@ -48,7 +47,7 @@ struct FileCommands : ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   CommandResult call(std::string_view name, const Json& args) {
-    CommandContext ctx{wifi, *assets, services};
+    CommandContext ctx{*assets, services};
     return registry.invoke(name, args, ctx);
   }
   CommandResult save(const std::string& folder, const std::string& file, const std::string& b64, bool open = false) {
@@ -133,8 +132,9 @@ TEST_F(FileCommands, OpensOnlyAllowedAddresses) {
       EXPECT_EQ(opened[0], c.url);  // handed over whole, as one argument
     } else {
       EXPECT_TRUE(opened.empty()) << c.url;
-      EXPECT_EQ(r.error(),
-                "Adresse refusée : seule l'ouverture volontaire de WhatsApp ou des pages officielles TEKVOR est autorisée");
+      EXPECT_EQ(
+          r.error(),
+          "Adresse refusée : seule l'ouverture volontaire de WhatsApp ou des pages officielles TEKVOR est autorisée");
     }
   }
 }

@@ -18,8 +18,8 @@ TEST(SafeName, KeepsOnlyHarmlessCharactersAndFallsBackToTheDefault) {
       {"rapport\n.pdf", "rapport_.pdf"},
       {"TEKVOR Atelix Pro", "TEKVOR Atelix Pro"},
       {"fichier-ok_2.csv", "fichier-ok_2.csv"},
-      {"\xF0\x9F\x93\x84.pdf", "_.pdf"},   // one emoji, one "_"
-      {"\xC3.pdf", "_.pdf"},               // a truncated sequence is one character
+      {"\xF0\x9F\x93\x84.pdf", "_.pdf"},  // one emoji, one "_"
+      {"\xC3.pdf", "_.pdf"},              // a truncated sequence is one character
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(safe_name(in, "document-tekvor.pdf"), out) << in;
 }

@@ -10,22 +10,23 @@ namespace tekvor {
 namespace {
 
 struct Fixture : ::testing::Test {
-  WifiRuntime wifi;
   std::unique_ptr<AssetTable> assets = AssetTable::from_contents({{"index.html", "<html></html>"}});
   HostServices services;
   CommandRegistry registry;
   int runs = 0;
 
   void SetUp() override {
-    registry.add({"echo", {{"texte", ArgType::Text}, {"drapeau", ArgType::Boolean}, {"port", ArgType::Port}},
+    registry.add({"echo",
+                  {{"texte", ArgType::Text}, {"drapeau", ArgType::Boolean}, {"port", ArgType::Port}},
                   [this](const Json& args, CommandContext&) {
                     ++runs;
                     return CommandResult::ok(args["texte"]);
                   }});
-    registry.add({"boum", {}, [](const Json&, CommandContext&) -> CommandResult { throw std::runtime_error("cassé"); }});
+    registry.add(
+        {"boum", {}, [](const Json&, CommandContext&) -> CommandResult { throw std::runtime_error("cassé"); }});
   }
   CommandResult call(std::string_view name, const Json& args) {
-    CommandContext ctx{wifi, *assets, services};
+    CommandContext ctx{*assets, services};
     return registry.invoke(name, args, ctx);
   }
 };
@@ -43,10 +44,14 @@ TEST_F(Fixture, RefusesBadCallsBeforeTheHandlerRuns) {
       {"echo", {{"texte", nullptr}, {"drapeau", true}, {"port", 1}}, "Argument manquant : texte"},
       {"echo", {{"texte", 5}, {"drapeau", true}, {"port", 1}}, "Argument invalide : texte (texte attendu)"},
       {"echo", {{"texte", "a"}, {"drapeau", "oui"}, {"port", 1}}, "Argument invalide : drapeau (booléen attendu)"},
-      {"echo", {{"texte", "a"}, {"drapeau", true}, {"port", 65536}},
+      {"echo",
+       {{"texte", "a"}, {"drapeau", true}, {"port", 65536}},
        "Argument invalide : port (entier de 0 à 65535 attendu)"},
-      {"echo", {{"texte", "a"}, {"drapeau", true}, {"port", -1}}, "Argument invalide : port (entier de 0 à 65535 attendu)"},
-      {"echo", {{"texte", "a"}, {"drapeau", true}, {"port", 1.5}},
+      {"echo",
+       {{"texte", "a"}, {"drapeau", true}, {"port", -1}},
+       "Argument invalide : port (entier de 0 à 65535 attendu)"},
+      {"echo",
+       {{"texte", "a"}, {"drapeau", true}, {"port", 1.5}},
        "Argument invalide : port (entier de 0 à 65535 attendu)"},
   };
   for (const auto& c : cases) {
@@ -70,8 +75,9 @@ TEST_F(Fixture, AnExceptionInAHandlerBecomesAnErrorText) {
 }
 
 TEST_F(Fixture, BridgeMessagesAreDecodedAndAnswersEncoded) {
-  CommandContext ctx{wifi, *assets, services};
-  const auto ok = handle_bridge_message(registry, ctx, R"({"name":"echo","args":{"texte":"x","drapeau":true,"port":0}})");
+  CommandContext ctx{*assets, services};
+  const auto ok =
+      handle_bridge_message(registry, ctx, R"({"name":"echo","args":{"texte":"x","drapeau":true,"port":0}})");
   EXPECT_TRUE(ok.ok);
   EXPECT_EQ(ok.payload, "\"x\"");
   for (const char* bad : {"", "{", "[]", R"({"args":{}})", R"({"name":3})"}) {

@@ -25,15 +25,18 @@ struct Api : ::testing::Test {
 
 TEST_F(Api, RefusalsWithoutASession) {
   const std::pair<std::string, std::string> cases[] = {
-      {get("/api/wifi/salt?identifiant=old"), refusal(403, "Forbidden", "Ce compte a été révoqué par le Propriétaire.")},
+      {get("/api/wifi/salt?identifiant=old"),
+       refusal(403, "Forbidden", "Ce compte a été révoqué par le Propriétaire.")},
       {get("/api/wifi/salt?identifiant=zed"),
        refusal(404, "Not Found", "Identifiant collaborateur introuvable sur l'appareil maître.")},
-      {get("/api/wifi/salt"), refusal(404, "Not Found", "Identifiant collaborateur introuvable sur l'appareil maître.")},
+      {get("/api/wifi/salt"),
+       refusal(404, "Not Found", "Identifiant collaborateur introuvable sur l'appareil maître.")},
       {post("/api/wifi/rejoindre", R"({"code":"000000"})"),
        refusal(404, "Not Found", "Code d'invitation introuvable sur l'appareil maître.")},
       {post("/api/wifi/rejoindre", R"({"code":"222222"})"),
        refusal(400, "Bad Request", "Cette invitation a déjà été utilisée.")},
-      {post("/api/wifi/rejoindre", R"({"code":"333333"})"), refusal(400, "Bad Request", "Cette invitation a été annulée.")},
+      {post("/api/wifi/rejoindre", R"({"code":"333333"})"),
+       refusal(400, "Bad Request", "Cette invitation a été annulée.")},
       {post("/api/wifi/rejoindre", R"({"code":"444444"})"),
        refusal(400, "Bad Request",
                "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.")},
@@ -43,7 +46,8 @@ TEST_F(Api, RefusalsWithoutASession) {
        refusal(403, "Forbidden", "Ce compte collaborateur a été révoqué.")},
       {post("/api/wifi/login", R"({"identifiant":"zed","pin_hash_hex":"x"})"),
        refusal(401, "Unauthorized", "Identifiant introuvable sur l'appareil maître.")},
-      {post("/api/wifi/login", "pas du json"), refusal(401, "Unauthorized", "Identifiant introuvable sur l'appareil maître.")},
+      {post("/api/wifi/login", "pas du json"),
+       refusal(401, "Unauthorized", "Identifiant introuvable sur l'appareil maître.")},
       {post("/api/wifi/login", R"({"identifiant":"old","pin_hash_hex":"pinold"})"),
        refusal(403, "Forbidden", "Ce compte collaborateur a été révoqué par le Propriétaire.")},
       {post("/api/wifi/login", R"({"identifiant":"awa","pin_hash_hex":"pinawX","mot_de_passe_hash_hex":"mdpawa"})"),
@@ -124,9 +128,9 @@ TEST_F(Api, MutationRefusals) {
   for (const auto& [call, expected] : cases) EXPECT_EQ(mutate(call.first, call.second), expected) << call.first;
 
   // A conflict carries the stored record and the revision.
-  const std::string conflict = mutate(
-      Json{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "o2"}, {"record", record}, {"base_version", 3}},
-      operateur);
+  const std::string conflict =
+      mutate(Json{{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "o2"}, {"record", record}, {"base_version", 3}},
+             operateur);
   EXPECT_EQ(conflict,
             json_wire(409, "Conflict",
                       R"({"conflit":true,"current":{"cree_le":"2026-01-02T08:00:00.000Z","id":"r1","op_uuid":"op-0",)"
@@ -149,10 +153,12 @@ TEST_F(Api, SaltAndLoginSucceedWithTheirExactShapes) {
   const std::string token = answer["token"];
   EXPECT_EQ(token.size(), 64u);
   EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(raw, json_wire(200, "OK",
-                           R"({"compte":{"actif":true,"id":"c-ben","identifiant":"ben","nom_complet":"Ben Kaba",)"
-                           R"("role":"gestionnaire"},"ok":true,"revision":1,"structure":{"nomOrganisme":"Atelier Kossi"},)"
-                           R"("token":")" + token + R"("})"));
+  EXPECT_EQ(raw,
+            json_wire(200, "OK",
+                      R"({"compte":{"actif":true,"id":"c-ben","identifiant":"ben","nom_complet":"Ben Kaba",)"
+                      R"("role":"gestionnaire"},"ok":true,"revision":1,"structure":{"nomOrganisme":"Atelier Kossi"},)"
+                      R"("token":")" +
+                          token + R"("})"));
   ASSERT_EQ(state().sessions.size(), 1u);
   EXPECT_EQ(state().sessions[0].device_label, std::string(80, 'x'));
   EXPECT_EQ(state().sessions[0].expire_le_ms, kStartMs + 86'400'000);
@@ -219,10 +225,11 @@ TEST_F(Api, UpsertVersionsRepeatsAndDeletes) {
             json_wire(200, "OK", R"({"idempotent":true,"ok":true,"revision":2})"));
   EXPECT_EQ(state().mutations.size(), 1u);
 
-  EXPECT_EQ(upsert("op-b", {{"id", "r1"}}, {{"base_version", 3}, {"force", true}})["record"]["version_enregistrement"], 7);
+  EXPECT_EQ(upsert("op-b", {{"id", "r1"}}, {{"base_version", 3}, {"force", true}})["record"]["version_enregistrement"],
+            7);
   EXPECT_EQ(upsert("op-c", {{"id", "r1"}}, {{"base_version", 9}})["record"]["version_enregistrement"], 10);
-  EXPECT_EQ(upsert("op-d", {{"id", "n1"}, {"version_enregistrement", 4}}, {{"base_version", 99}})["record"]
-                ["version_enregistrement"],
+  EXPECT_EQ(upsert("op-d", {{"id", "n1"}, {"version_enregistrement", 4}},
+                   {{"base_version", 99}})["record"]["version_enregistrement"],
             1);
   EXPECT_EQ(upsert("op-e", {{"id", "t1"}}, Json::object())["record"]["cree_le"], "2026-03-01T10:00:00.000Z");
 
@@ -230,10 +237,10 @@ TEST_F(Api, UpsertVersionsRepeatsAndDeletes) {
   const Json deleted = Json::parse(
       body_of(mutate({{"type", "delete"}, {"table", "module2"}, {"op_uuid", "op-f"}, {"id", "absent"}}, token)));
   EXPECT_EQ(deleted, Json({{"ok", true}, {"revision", 7}}));
-  EXPECT_EQ(state().tombstones.back(), Json({{"table", "module2"},
-                                             {"id", "absent"},
-                                             {"deleted_at", "2026-03-01T10:00:00.000Z"},
-                                             {"deleted_by", "ben"}}));
+  EXPECT_EQ(
+      state().tombstones.back(),
+      Json(
+          {{"table", "module2"}, {"id", "absent"}, {"deleted_at", "2026-03-01T10:00:00.000Z"}, {"deleted_by", "ben"}}));
   // Upserting a deleted id again lifts its tombstone.
   mutate({{"type", "delete"}, {"table", "module1"}, {"op_uuid", "op-g"}, {"id", "r1"}}, token);
   EXPECT_TRUE(state().tables["module1"].size() == 2u);
@@ -242,11 +249,9 @@ TEST_F(Api, UpsertVersionsRepeatsAndDeletes) {
 
   const Json pulled = pull(state());
   ASSERT_EQ(pulled["mutations"].size(), 8u);
-  EXPECT_EQ(pulled["mutations"][5], Json({{"op_uuid", "op-f"},
-                                          {"type", "delete"},
-                                          {"table", "module2"},
-                                          {"id", "absent"},
-                                          {"utilisateur", "ben"}}));
+  EXPECT_EQ(
+      pulled["mutations"][5],
+      Json({{"op_uuid", "op-f"}, {"type", "delete"}, {"table", "module2"}, {"id", "absent"}, {"utilisateur", "ben"}}));
   EXPECT_EQ(pulled["mutations"][0]["utilisateur"], "ben");
 }
 

@@ -13,11 +13,11 @@ struct Commands : ::testing::Test {
   WifiRuntime wifi;
   HostServices services;
   CommandRegistry registry;
-  CommandContext ctx{wifi, test_assets(), services};
+  CommandContext ctx{test_assets(), services};
 
   void SetUp() override {
     wifi.state->services = test_services(clock, std::nullopt);
-    register_wifi_commands(registry);
+    register_wifi_commands(registry, wifi);
   }
   void TearDown() override { stop_server(wifi); }
 
@@ -44,11 +44,13 @@ TEST_F(Commands, StatusBeforeAnyStartIsInactive) {
 }
 
 TEST_F(Commands, StartAppliesTheSnapshotAndASecondStartBindsNothingNew) {
-  const Json started = run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", small_snapshot().dump()}});
+  const Json started =
+      run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", small_snapshot().dump()}});
   EXPECT_EQ(started["actif"], true);
   EXPECT_EQ(started["revision"], 1);
   EXPECT_EQ(started["url_base"], "http://" + started["ip"].get<std::string>() + ":" + started["port"].dump());
-  EXPECT_EQ(Json::parse(body_of(http_exchange(started["port"], get("/api/wifi/info"))))["structure_nom"], "Atelier Kossi");
+  EXPECT_EQ(Json::parse(body_of(http_exchange(started["port"], get("/api/wifi/info"))))["structure_nom"],
+            "Atelier Kossi");
 
   const Json again = run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", "{}"}});
   EXPECT_EQ(again["port"], started["port"]);
@@ -78,7 +80,8 @@ TEST_F(Commands, StopTwiceSucceedsAndKeepsTheState) {
 }
 
 TEST_F(Commands, SnapshotPullAndRevocationWorkWithoutARunningServer) {
-  EXPECT_EQ(run("maj_snapshot_wifi", {{"snapshotJson", small_snapshot().dump()}}).value(), R"({"ok":true,"revision":1})");
+  EXPECT_EQ(run("maj_snapshot_wifi", {{"snapshotJson", small_snapshot().dump()}}).value(),
+            R"({"ok":true,"revision":1})");
   std::string token;
   {
     std::lock_guard<std::mutex> guard(*wifi.lock);

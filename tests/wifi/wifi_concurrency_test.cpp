@@ -28,12 +28,14 @@ TEST(Concurrency, ParallelMutationsGetConsecutiveRevisionsAndNoneIsLostOrDoubled
                         {"table", "module1"},
                         {"op_uuid", "op-" + std::to_string(c) + "-" + std::to_string(i)},
                         {"record", {{"id", "r" + std::to_string(i % 5)}}}};
-        const Json answer = Json::parse(body_of(http_exchange(server.port(), post("/api/wifi/mutate", body.dump(), tokens[c]))));
+        const Json answer =
+            Json::parse(body_of(http_exchange(server.port(), post("/api/wifi/mutate", body.dump(), tokens[c]))));
         revisions[c].push_back(answer.at("revision").get<std::uint64_t>());
       }
       // Every client also retries one operation that all of them share: it applies once.
       const Json shared{{"type", "delete"}, {"table", "module1"}, {"op_uuid", "op-commune"}, {"id", "zz"}};
-      const Json answer = Json::parse(body_of(http_exchange(server.port(), post("/api/wifi/mutate", shared.dump(), tokens[c]))));
+      const Json answer =
+          Json::parse(body_of(http_exchange(server.port(), post("/api/wifi/mutate", shared.dump(), tokens[c]))));
       if (!answer.contains("idempotent")) {
         shared_applied[c] = 1;
         revisions[c].push_back(answer.at("revision").get<std::uint64_t>());

@@ -48,9 +48,10 @@ TEST_F(Engine, UnfinishedOrMalformedHeadersAreNeverAnswered) {
 }
 
 TEST_F(Engine, MethodsMatchWithoutRegardToCase) {
-  const std::string info = json_wire(
-      200, "OK",
-      R"({"app_nom":"TEKVOR Atelix Pro","app_version":"1.0.1","mode_principal":true,"revision":1,"structure_nom":"Atelier Kossi"})");
+  const std::string info =
+      json_wire(200, "OK",
+                R"({"app_nom":"TEKVOR Atelix Pro","app_version":")" + std::string(identity::kVersion) +
+                    R"(","mode_principal":true,"revision":1,"structure_nom":"Atelier Kossi"})");
   EXPECT_EQ(send("GET /api/wifi/info HTTP/1.1\r\n\r\n"), info);
   EXPECT_EQ(send("get /api/wifi/info HTTP/1.1\r\n\r\n"), info);
 }
@@ -63,13 +64,16 @@ TEST_F(Engine, ContentLengthFormsDecideHowMuchBodyIsRead) {
   const std::string unknown_code =
       json_wire(404, "Not Found", R"({"erreur":"Code d'invitation introuvable sur l'appareil maître.","ok":false})");
   const std::pair<std::string, std::string> cases[] = {
-      {"17", joined}, {"+17", joined}, {"17abc", unknown_code}, {"-1", unknown_code}, {"+", unknown_code},
+      {"17", joined},
+      {"+17", joined},
+      {"17abc", unknown_code},
+      {"-1", unknown_code},
+      {"+", unknown_code},
       // Capped at 4 MiB, then short: what came before the client stopped sending is the body.
       {"99999999", joined},
   };
   for (const auto& [length, expected] : cases) {
-    const std::string request =
-        "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n" + body;
+    const std::string request = "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n" + body;
     EXPECT_EQ(send(request, /*end_input=*/true), expected) << length;
   }
 }
@@ -84,7 +88,8 @@ TEST_F(Engine, EntryRoutesGetTheMarkedEntryPage) {
 TEST_F(Engine, FilePathsGetTheFileOrTheUnmarkedPageOr404) {
   EXPECT_EQ(send(get("/assets/index-abc123.js")),
             wire(200, "OK", "application/javascript; charset=utf-8", "console.log('atelix');"));
-  EXPECT_EQ(send(get("/icones/aide.svg")), wire(200, "OK", "image/svg+xml", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
+  EXPECT_EQ(send(get("/icones/aide.svg")),
+            wire(200, "OK", "image/svg+xml", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
   EXPECT_EQ(send(get("/assets/absent.js")), wire(200, "OK", kHtml, kIndex));
   EXPECT_EQ(send(get("/assets/../index.html")), wire(404, "Not Found", "text/plain", "Not Found"));
   EXPECT_EQ(send(get("/assets/%2e%2e/index.html")), wire(404, "Not Found", "text/plain", "Not Found"));

@@ -35,7 +35,7 @@ struct State : ::testing::Test {
   // Memory-backed when available: every save is flushed to disk, which a real disk makes slow.
   fs::path folder = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
                     ("tekvor-wifi-state-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
   WifiServerState state;
 
   void SetUp() override {
@@ -54,14 +54,14 @@ struct State : ::testing::Test {
     return Json::parse(handle_api(ApiRoute::Snapshot, request("GET", "/api/wifi/snapshot", nullptr, token), s).body());
   }
   Json upsert(const std::string& token, const std::string& op, const std::string& id) {
-    return call(ApiRoute::Mutate, request("POST", "/api/wifi/mutate",
-                                          {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", op}, {"record", {{"id", id}}}},
-                                          token));
+    return call(ApiRoute::Mutate,
+                request("POST", "/api/wifi/mutate",
+                        {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", op}, {"record", {{"id", id}}}}, token));
   }
   Json remove(const std::string& token, const std::string& op, const std::string& id) {
     return call(ApiRoute::Mutate,
-                request("POST", "/api/wifi/mutate", {{"type", "delete"}, {"table", "module1"}, {"op_uuid", op}, {"id", id}},
-                        token));
+                request("POST", "/api/wifi/mutate",
+                        {{"type", "delete"}, {"table", "module1"}, {"op_uuid", op}, {"id", id}}, token));
   }
   fs::path file() const { return folder / "TEKVOR" / "com.tekvor.test" / "wifi_state.json"; }
   Json read_file() const {
@@ -82,8 +82,12 @@ TEST_F(State, SnapshotWithoutAnAccountEndsItsSessionsAtOnce) {
 
 TEST_F(State, FirstAccessHashesSurviveAStaleSnapshotUntilPulled) {
   call(ApiRoute::Login, request("POST", "/api/wifi/login",
-                                {{"identifiant", "neo"}, {"pin_hash_hex", "pinneo"}, {"mot_de_passe_hash_hex", "mdpneo"},
-                                 {"nouveau_sel_hex", "1111"}, {"nouveau_pin_hash_hex", "np"}, {"nouveau_mdp_hash_hex", "nm"}}));
+                                {{"identifiant", "neo"},
+                                 {"pin_hash_hex", "pinneo"},
+                                 {"mot_de_passe_hash_hex", "mdpneo"},
+                                 {"nouveau_sel_hex", "1111"},
+                                 {"nouveau_pin_hash_hex", "np"},
+                                 {"nouveau_mdp_hash_hex", "nm"}}));
   apply_snapshot(state, small_snapshot());
   EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "np");
   const Json first = pull(state);
@@ -173,13 +177,15 @@ TEST_F(State, RestartGoesOnWithTheSameTokenFromAFileThatHoldsNoToken) {
   EXPECT_TRUE(restarted.mutations.empty());
   EXPECT_EQ(check(restarted, token)["compte"]["identifiant"], "ben");
   // The unpulled change died with the process; sending it again is recognised as a repeat.
-  EXPECT_EQ(Json::parse(handle_api(ApiRoute::Mutate,
-                                   request("POST", "/api/wifi/mutate",
-                                           {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-1"}, {"record", {{"id", "a"}}}},
-                                           token),
-                                   restarted)
-                            .body())["idempotent"],
-            true);
+  EXPECT_EQ(
+      Json::parse(
+          handle_api(ApiRoute::Mutate,
+                     request("POST", "/api/wifi/mutate",
+                             {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-1"}, {"record", {{"id", "a"}}}},
+                             token),
+                     restarted)
+              .body())["idempotent"],
+      true);
   // The principal sees the restored session by the digest, and may end it by that handle.
   const Json status = server_status(restarted, true);
   ASSERT_EQ(status["sessions"].size(), 1u);
@@ -283,7 +289,8 @@ TEST(Digests, Sha256MatchesKnownValuesAcrossBlockBoundaries) {
   EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  EXPECT_EQ(sha256_hex(std::string(1'000'000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(sha256_hex(std::string(1'000'000, 'a')),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(Tokens, AreSixtyFourHexDigitsAndNeverRepeat) {

@@ -51,8 +51,8 @@ std::string http_exchange(std::uint16_t port, std::string_view request, bool end
 
 std::string wire(int status, std::string_view reason, std::string_view type, std::string_view body) {
   return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\nContent-Type: " + std::string(type) +
-         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" +
-         std::string(body);
+         "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + std::string(body);
 }
 
 std::string json_wire(int status, std::string_view reason, std::string_view body) {
@@ -98,7 +98,8 @@ std::string RunningServer::login(std::string_view identifiant, std::string_view 
 
 const AssetTable& test_assets() {
   static const auto table = AssetTable::from_contents({
-      {"index.html", "<!doctype html><html><head><title>Atelix</title></head><body><div id=\"root\"></div></body></html>"},
+      {"index.html",
+       "<!doctype html><html><head><title>Atelix</title></head><body><div id=\"root\"></div></body></html>"},
       {"assets/index-abc123.js", "console.log('atelix');"},
       {"icones/aide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
   });

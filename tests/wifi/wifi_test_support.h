@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/identity.h"
 #include "assets/asset_table.h"
 #include "core/json.h"
 #include "wifi/wifi_engine.h"
@@ -51,7 +52,7 @@ inline WifiServices test_services(const TestClock& clock, std::optional<std::fil
 /// expires 15 minutes after kStartMs.
 inline Json small_snapshot() {
   Json snapshot = Json::parse(R"({
-    "app_nom": "TEKVOR Atelix Pro", "app_version": "1.0.1", "identifiant_paquet": "com.tekvor.test",
+    "app_nom": "TEKVOR Atelix Pro", "identifiant_paquet": "com.tekvor.test",
     "structure": {"nomOrganisme": "Atelier Kossi"},
     "comptes": [
       {"id": "c-awa", "identifiant": "awa", "nom_complet": "Awa Diop", "role": "operateur", "actif": true,
@@ -79,6 +80,7 @@ inline Json small_snapshot() {
     },
     "tombstones": [{"table": "module1", "id": "r9", "deleted_at": "2026-01-03T08:00:00.000Z", "deleted_by": "ben"}]
   })");
+  snapshot["app_version"] = std::string(identity::kVersion);
   snapshot["invitations"].push_back(Json{{"code", "888888"},
                                          {"statut", "active"},
                                          {"expire_le_ms", kStartMs + 900'000},
