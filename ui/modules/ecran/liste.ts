@@ -1,5 +1,5 @@
 // The displayed list of the module screen: status filter, search, stable sort, and the facts the
-// list cells need (amount-like fields, status colours, the name of a record).
+// list cells need (status colours, the name of a record).
 import {
   champStatut,
   lireNombre,
@@ -7,6 +7,7 @@ import {
   type DefinitionModule,
   type Enregistrement,
 } from '../../domain/definition';
+import { estMontantListe } from '../../domain/faitsChamps';
 import { correspondRecherche, normaliserRecherche, texteRecherche } from './recherche';
 
 export type SensTri = 'asc' | 'desc';
@@ -23,14 +24,6 @@ export interface CriteresListe {
 
 // ---------------------------------------------------------------------------------------------
 // Field facts
-
-const CLES_MONTANT_LISTE = ['total', 'reste', 'valeur', 'montant', 'cout', 'recette'];
-
-/** Amounts and computed money totals: shown as money in list cells and the record view, sorted as numbers. */
-export function estChampMontantListe(champ: DefinitionChamp): boolean {
-  if (champ.type === 'montant') return true;
-  return champ.type === 'calcule' && CLES_MONTANT_LISTE.some((m) => champ.cle.includes(m));
-}
 
 export function trouverChamp(def: DefinitionModule, cle: string): DefinitionChamp | undefined {
   return def.champs.find((c) => c.cle === cle);
@@ -115,7 +108,7 @@ export function trierEnregistrements<T extends Enregistrement>(
   const signe = sens === 'desc' ? -1 : 1;
   const positions = enregistrements.map((_, i) => i);
   let comparer: (a: number, b: number) => number;
-  if (champ && (estChampMontantListe(champ) || champ.type === 'entier')) {
+  if (champ && (estMontantListe(champ) || champ.type === 'entier')) {
     const cles = enregistrements.map((e) => lireNombre(e[colonne]));
     comparer = (a, b) => cles[a] - cles[b];
   } else if (champ?.type === 'date') {
