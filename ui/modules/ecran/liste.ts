@@ -53,20 +53,14 @@ export function couleurStatut(valeur: unknown): CouleurStatut {
   return 'defaut';
 }
 
-const CHAMP_NOM: Readonly<Record<string, string>> = {
-  module2: 'designation',
-  module3: 'designation',
-  module4: 'nom_complet',
-};
-
 function texteNonVide(valeur: unknown): string {
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
 /** The name a record goes by in the phone action sheet and its delete confirmation. */
 export function identifiantAffiche(def: DefinitionModule, enregistrement: Enregistrement): string {
-  const cleNom = CHAMP_NOM[def.id];
-  const nom = cleNom ? texteNonVide(enregistrement[cleNom]) : '';
+  const champNom = def.champs.find((c) => c.identifiantAffiche === true);
+  const nom = champNom ? texteNonVide(enregistrement[champNom.cle]) : '';
   if (nom !== '') return nom;
   const code = texteNonVide(enregistrement[def.champs[0]?.cle ?? '']);
   return code !== '' ? code : texteNonVide(enregistrement.id);
