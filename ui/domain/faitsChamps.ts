@@ -13,8 +13,8 @@ function contientUn(texte: string, morceaux: readonly string[]): boolean {
 
 // ---------------------------------------------------------------------------------------------
 // Money. Three tests, not one: the form's label, the list cells and the phone list each have
-// their own, and they disagree on purpose (a computed margin is money in the form only; a
-// balance or a stock value is money in the desktop list and the record view, not on a phone).
+// their own, and they disagree on purpose (a balance is money everywhere but in the phone list;
+// a stock value is money only in the desktop list and the record view).
 
 const MOT_DEVISE = /\b(?:FCFA|XAF|XOF|CDF|F CFA)\b/i;
 const CLES_MONNAIE_FORMULAIRE = mots('montant solde total part_ reste arriere avance cout prix');
