@@ -23,6 +23,12 @@ export interface DefinitionChamp {
   readonly obligatoire?: boolean;
   /** Short value: may share a form row at half width. Absent = false. */
   readonly court?: boolean;
+  /**
+   * The record goes by this field's value where it is named to the user (phone action sheet,
+   * delete confirmation); when the value is empty, or no field has this, by its code (the first
+   * field). Absent = false.
+   */
+  readonly identifiantAffiche?: boolean;
   /** Choices of a `select` or `statut` field, in display order; the first is the default. */
   readonly options?: readonly string[];
   readonly auto?: Generateur;

@@ -157,7 +157,13 @@ const module2: DefinitionModule = {
       court: true,
       auto: { type: 'code', prefixe: 'CAT' },
     },
-    { cle: 'designation', libelle: 'Prestation ou forfait', type: 'texte', obligatoire: true },
+    {
+      cle: 'designation',
+      libelle: 'Prestation ou forfait',
+      type: 'texte',
+      obligatoire: true,
+      identifiantAffiche: true,
+    },
     {
       cle: 'domaine_it',
       libelle: 'Domaine technique',
@@ -234,7 +240,13 @@ const module3: DefinitionModule = {
       court: true,
       auto: { type: 'code', prefixe: 'ART' },
     },
-    { cle: 'designation', libelle: 'Pièce ou équipement', type: 'texte', obligatoire: true },
+    {
+      cle: 'designation',
+      libelle: 'Pièce ou équipement',
+      type: 'texte',
+      obligatoire: true,
+      identifiantAffiche: true,
+    },
     {
       cle: 'categorie',
       libelle: 'Famille IT',
@@ -310,7 +322,13 @@ const module4: DefinitionModule = {
       court: true,
       auto: { type: 'code', prefixe: 'CLI' },
     },
-    { cle: 'nom_complet', libelle: 'Nom / Entreprise / TPE', type: 'texte', obligatoire: true },
+    {
+      cle: 'nom_complet',
+      libelle: 'Nom / Entreprise / TPE',
+      type: 'texte',
+      obligatoire: true,
+      identifiantAffiche: true,
+    },
     {
       cle: 'type_client',
       libelle: 'Profil compte',

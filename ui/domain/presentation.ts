@@ -1,6 +1,7 @@
 // How a field is labelled in forms and the record view, derived from its definition and the
 // profile's currency each time it is drawn (never stored).
 import type { DefinitionChamp, TypeChamp } from './definition';
+import { estCleTelephone, estMonnaieFormulaire } from './faitsChamps';
 import { estimerLargeurLibelle, raccourcirLibelle } from './libelles';
 import { DEVISE_PAR_DEFAUT } from './monnaie';
 
@@ -24,12 +25,8 @@ const LARGEUR_MAX_DEMI_COLONNE = 8.6;
 /** Longest option of a drop-down that still fits half a phone row. */
 const OPTION_MAX_DEMI_COLONNE = 20;
 
-const MOT_DEVISE = /\b(?:FCFA|XAF|XOF|CDF|F CFA)\b/i;
 const GROUPE_DEVISE = /\(\s*(?:FCFA|XAF|XOF|CDF|USD|EUR|F CFA)\s*\)/gi;
 const INDICES_SANS_AIDE = new Set(['fcfa', 'xaf', 'xof', 'cdf', 'auto']);
-const CLES_MONTANT = ['montant', 'solde', 'total', 'part_', 'reste', 'arriere', 'avance', 'cout', 'prix'];
-const CLES_PAS_MONTANT = ['moyenne', 'pct', 'pourcent'];
-const CLES_TELEPHONE = ['telephone', 'tel', 'whatsapp'];
 const TYPES_DEMI_COLONNE: readonly TypeChamp[] = ['date', 'montant', 'entier', 'calcule', 'statut'];
 
 /** Sample numbers shown in telephone inputs, one per currency zone the application serves. */
@@ -38,26 +35,8 @@ const EXEMPLE_TELEPHONE: Readonly<Record<string, string>> = {
   FCFA: '+242 06 612 34 56',
 };
 
-function contientUn(cle: string, morceaux: readonly string[]): boolean {
-  const minuscule = cle.toLowerCase();
-  return morceaux.some((m) => minuscule.includes(m));
-}
-
 function majusculeInitiale(texte: string): string {
   return texte.charAt(0).toUpperCase() + texte.slice(1);
-}
-
-/** Returns whether a key names a telephone-like value (telephone keyboard, sample number). */
-export function estCleTelephone(cle: string): boolean {
-  return contientUn(cle, CLES_TELEPHONE);
-}
-
-/** Returns whether a field is shown as money in the form: amounts, and computed totals, balances and prices. */
-export function estChampMonnaie(champ: DefinitionChamp, labelComplet: string = champ.libelle): boolean {
-  if (champ.type === 'montant') return true;
-  if (champ.type !== 'calcule') return false;
-  const parleDArgent = MOT_DEVISE.test(labelComplet) || contientUn(champ.cle, CLES_MONTANT);
-  return parleDArgent && !contientUn(champ.cle, CLES_PAS_MONTANT);
 }
 
 /** Returns the label, hint, placeholder, tooltip and phone-layout facts of a field for a currency. */
@@ -71,7 +50,7 @@ export function presentationChamp(
   const indice = groupe ? groupe[1].trim() : '';
   const base = labelComplet.replace(GROUPE_DEVISE, '').trim();
   const court = raccourcirLibelle(base);
-  const enMonnaie = estChampMonnaie(champ, labelComplet);
+  const enMonnaie = estMonnaieFormulaire(champ, labelComplet);
 
   const labelCourt = court.replace(/\s{2,}/g, ' ').trim();
   const label = enMonnaie ? `${labelCourt} (${monnaie})` : labelCourt;

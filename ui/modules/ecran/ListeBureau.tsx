@@ -2,8 +2,9 @@
 // column. Only the rows near the visible part of the page are drawn.
 import { memo, useRef } from 'react';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
+import { alignementBureau, LARGEUR_COLONNE_REFERENCE, largeurColonneBureau } from '../../domain/faitsChamps';
 import { BadgeExemple, BadgeStatut, texteCellule } from './elements';
-import { colonnesBureau, estChampMontantListe, texteEnTete, type SensTri } from './liste';
+import { colonnesBureau, texteEnTete, type SensTri } from './liste';
 import { useTrancheVisible } from './virtualisation';
 
 /** Height of one desktop row in pixels; every row has it, so the list can be virtualised. */
@@ -21,24 +22,6 @@ export interface ProprietesListeBureau {
   readonly onSelectionner: (id: string) => void;
   readonly onOuvrir: (e: Enregistrement) => void;
   readonly onModifier: (e: Enregistrement) => void;
-}
-
-/** Width of the first (reference) column, in pixels. */
-const LARGEUR_REFERENCE = 176;
-
-/** Fixed widths for values of a known length; the other columns share what is left. */
-function largeurColonne(champ: DefinitionChamp): number | undefined {
-  if (champ.type === 'date') return 108;
-  if (estChampMontantListe(champ)) return 132;
-  if (champ.type === 'entier') return 90;
-  if (champ.type === 'statut') return 180;
-  return undefined;
-}
-
-function alignement(champ: DefinitionChamp): 'left' | 'center' | 'right' {
-  if (estChampMontantListe(champ) || champ.type === 'entier') return 'right';
-  if (champ.type === 'date' || champ.type === 'statut') return 'center';
-  return 'left';
 }
 
 interface ProprietesLigne {
@@ -78,7 +61,7 @@ const Enregistrement = memo(function Enregistrement({
         const valeur = e[champ.cle];
         const texte = texteCellule(champ, valeur, devise);
         return (
-          <td key={champ.cle} style={{ textAlign: alignement(champ) }} title={texte}>
+          <td key={champ.cle} style={{ textAlign: alignementBureau(champ) }} title={texte}>
             {i === 0 && e.est_exemple === true && <BadgeExemple />}
             {champ.type === 'statut' ? <BadgeStatut valeur={valeur} /> : texte}
           </td>
@@ -116,8 +99,10 @@ export function ListeBureau(p: ProprietesListeBureau) {
         <colgroup>
           <col style={{ width: 44 }} />
           {colonnes.map((c, i) => (
-            // The reference column also carries the example badge.
-            <col key={c.cle} style={{ width: i === 0 ? LARGEUR_REFERENCE : largeurColonne(c) }} />
+            <col
+              key={c.cle}
+              style={{ width: i === 0 ? LARGEUR_COLONNE_REFERENCE : largeurColonneBureau(c) }}
+            />
           ))}
           <col style={{ width: p.peutEcrire ? 150 : 96 }} />
         </colgroup>
@@ -134,7 +119,7 @@ export function ListeBureau(p: ProprietesListeBureau) {
             {colonnes.map((champ) => (
               <th
                 key={champ.cle}
-                style={{ textAlign: alignement(champ) }}
+                style={{ textAlign: alignementBureau(champ) }}
                 aria-sort={
                   p.tri.triColonne === champ.cle
                     ? p.tri.triSens === 'asc'

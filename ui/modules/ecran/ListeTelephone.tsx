@@ -2,16 +2,11 @@
 // action sheet, and a total row for the money columns. Virtualised like the desktop list.
 import { memo, useMemo, useRef } from 'react';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
+import { alignementTelephone, estMontantTelephone } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
 import { BadgeExemple, BadgeStatut } from './elements';
 import { identifiantAffiche } from './liste';
-import {
-  alignementTelephone,
-  colonnesTelephone,
-  estMontantTelephone,
-  libelleCourtTelephone,
-  ligneTotalTelephone,
-} from './telephone';
+import { colonnesTelephone, libelleCourtTelephone, ligneTotalTelephone } from './telephone';
 import { useTrancheVisible } from './virtualisation';
 
 export const HAUTEUR_LIGNE_TELEPHONE = 52;

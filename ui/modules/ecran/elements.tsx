@@ -2,8 +2,9 @@
 // modal dialog, and the text of a cell.
 import { useEffect, useRef, type ReactNode } from 'react';
 import type { DefinitionChamp } from '../../domain/definition';
+import { estMontantListe } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
-import { couleurStatut, estChampMontantListe, TEINTES_STATUT } from './liste';
+import { couleurStatut, TEINTES_STATUT } from './liste';
 
 export function BadgeStatut({ valeur }: { valeur: unknown }) {
   const texte = String(valeur ?? '');
@@ -21,7 +22,7 @@ export function BadgeExemple({ court = false }: { court?: boolean }) {
 
 /** The text of a list cell or record-view value: money for amount-like fields, else the value as text. */
 export function texteCellule(champ: DefinitionChamp, valeur: unknown, devise: string): string {
-  if (estChampMontantListe(champ)) return formaterMontant(valeur ?? 0, devise);
+  if (estMontantListe(champ)) return formaterMontant(valeur ?? 0, devise);
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 

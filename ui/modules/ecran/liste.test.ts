@@ -1,12 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { appliquerCalculs } from '../../domain/definition';
-import { MODULES, trouverModule } from '../../domain/definitions';
+import { trouverModule } from '../../domain/definitions';
 import { entreeIndicateurs, texteCompteur, valeursIndicateurs } from './indicateurs';
 import {
   basculerTri,
   creerFiltreListe,
   couleurStatut,
-  estChampMontantListe,
   FILTRE_TOUS,
   identifiantAffiche,
   listeAffichee,
@@ -14,12 +13,7 @@ import {
   type CriteresListe,
 } from './liste';
 import { normaliserRecherche } from './recherche';
-import {
-  colonnesTelephone,
-  estMontantTelephone,
-  libelleCourtTelephone,
-  ligneTotalTelephone,
-} from './telephone';
+import { colonnesTelephone, libelleCourtTelephone, ligneTotalTelephone } from './telephone';
 import { exemplesDuModule } from '../../store/exemples';
 
 const m1 = trouverModule('module1')!;
@@ -224,25 +218,6 @@ describe('status colours and record names', () => {
     ['module5', { id: 'uuid-1', numero_piece: '' }, 'uuid-1'],
   ])('the display name in %s of %j is %s', (id, enregistrement, nom) => {
     expect(identifiantAffiche(trouverModule(id)!, enregistrement)).toBe(nom);
-  });
-
-  it('tells amount-like fields apart from phone amounts', () => {
-    const champ = (cle: string) => MODULES.flatMap((m) => m.champs).find((c) => c.cle === cle)!;
-    expect([
-      estChampMontantListe(champ('reste_a_payer')),
-      estMontantTelephone(champ('reste_a_payer')),
-    ]).toEqual([true, false]);
-    expect([estChampMontantListe(champ('valeur_stock')), estMontantTelephone(champ('valeur_stock'))]).toEqual(
-      [true, false],
-    );
-    expect([
-      estChampMontantListe(champ('marge_unitaire')),
-      estMontantTelephone(champ('marge_unitaire')),
-    ]).toEqual([false, false]);
-    expect([
-      estChampMontantListe(champ('montant_total')),
-      estMontantTelephone(champ('montant_total')),
-    ]).toEqual([true, true]);
   });
 });
 

@@ -1,5 +1,5 @@
 // The displayed list of the module screen: status filter, search, stable sort, and the facts the
-// list cells need (amount-like fields, status colours, the name of a record).
+// list cells need (status colours, the name of a record).
 import {
   champStatut,
   lireNombre,
@@ -7,6 +7,7 @@ import {
   type DefinitionModule,
   type Enregistrement,
 } from '../../domain/definition';
+import { estMontantListe } from '../../domain/faitsChamps';
 import { correspondRecherche, normaliserRecherche, texteRecherche } from './recherche';
 
 export type SensTri = 'asc' | 'desc';
@@ -23,14 +24,6 @@ export interface CriteresListe {
 
 // ---------------------------------------------------------------------------------------------
 // Field facts
-
-const CLES_MONTANT_LISTE = ['total', 'reste', 'valeur', 'montant', 'cout', 'recette'];
-
-/** Amounts and computed money totals: shown as money in list cells and the record view, sorted as numbers. */
-export function estChampMontantListe(champ: DefinitionChamp): boolean {
-  if (champ.type === 'montant') return true;
-  return champ.type === 'calcule' && CLES_MONTANT_LISTE.some((m) => champ.cle.includes(m));
-}
 
 export function trouverChamp(def: DefinitionModule, cle: string): DefinitionChamp | undefined {
   return def.champs.find((c) => c.cle === cle);
@@ -60,20 +53,14 @@ export function couleurStatut(valeur: unknown): CouleurStatut {
   return 'defaut';
 }
 
-const CHAMP_NOM: Readonly<Record<string, string>> = {
-  module2: 'designation',
-  module3: 'designation',
-  module4: 'nom_complet',
-};
-
 function texteNonVide(valeur: unknown): string {
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
 /** The name a record goes by in the phone action sheet and its delete confirmation. */
 export function identifiantAffiche(def: DefinitionModule, enregistrement: Enregistrement): string {
-  const cleNom = CHAMP_NOM[def.id];
-  const nom = cleNom ? texteNonVide(enregistrement[cleNom]) : '';
+  const champNom = def.champs.find((c) => c.identifiantAffiche === true);
+  const nom = champNom ? texteNonVide(enregistrement[champNom.cle]) : '';
   if (nom !== '') return nom;
   const code = texteNonVide(enregistrement[def.champs[0]?.cle ?? '']);
   return code !== '' ? code : texteNonVide(enregistrement.id);
@@ -115,7 +102,7 @@ export function trierEnregistrements<T extends Enregistrement>(
   const signe = sens === 'desc' ? -1 : 1;
   const positions = enregistrements.map((_, i) => i);
   let comparer: (a: number, b: number) => number;
-  if (champ && (estChampMontantListe(champ) || champ.type === 'entier')) {
+  if (champ && (estMontantListe(champ) || champ.type === 'entier')) {
     const cles = enregistrements.map((e) => lireNombre(e[colonne]));
     comparer = (a, b) => cles[a] - cles[b];
   } else if (champ?.type === 'date') {

@@ -1,32 +1,9 @@
-// The phone list: three columns chosen from the list columns, short header labels, cell
-// alignment and the total row of the money columns.
+// The phone list: three columns chosen from the list columns, short header labels and the total
+// row of the money columns.
 import { type DefinitionChamp, type DefinitionModule, type Enregistrement } from '../../domain/definition';
+import { estMontantTelephone } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
 import { trouverChamp } from './liste';
-
-const CLES_MONTANT_TELEPHONE = [
-  'montant',
-  'solde',
-  'total',
-  'verse',
-  'attendu',
-  'arriere',
-  'avance',
-  'cout',
-  'prix',
-  'part_',
-];
-const CLES_PAS_MONTANT = ['moyenne', 'pct'];
-
-/** Money columns of the phone list (a narrower test than the desktop cells: balances and stock values are left out). */
-export function estMontantTelephone(champ: DefinitionChamp): boolean {
-  if (champ.type === 'montant') return true;
-  if (champ.type !== 'calcule') return false;
-  const cle = champ.cle.toLowerCase();
-  return (
-    CLES_MONTANT_TELEPHONE.some((m) => cle.includes(m)) && !CLES_PAS_MONTANT.some((m) => cle.includes(m))
-  );
-}
 
 const PLACES = 3;
 
@@ -76,14 +53,6 @@ export function libelleCourtTelephone(libelle: string): string {
   const premierMot = texte.split(/\s+/)[0];
   if (premierMot.length >= 4 && premierMot.length <= 13) return premierMot;
   return texte.slice(0, 12);
-}
-
-export type Alignement = 'left' | 'center' | 'right';
-
-export function alignementTelephone(champ: DefinitionChamp): Alignement {
-  if (estMontantTelephone(champ) || champ.type === 'entier') return 'right';
-  if (champ.type === 'statut' || champ.type === 'date') return 'center';
-  return 'left';
 }
 
 function nombreFini(valeur: unknown): number | null {

@@ -6,16 +6,13 @@ import { ChampDate } from '../champs/ChampDate';
 import { ChampNombre } from '../champs/ChampNombre';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
 import { formaterMontant } from '../../domain/monnaie';
-import { estCleTelephone, presentationChamp } from '../../domain/presentation';
+import { estCleTelephone } from '../../domain/faitsChamps';
+import { LARGEUR_TELEPHONE_MAX } from '../../domain/fenetre';
+import { presentationChamp } from '../../domain/presentation';
 import { Dialogue } from '../ecran/elements';
-import { lignesFormulaire, lignesTelephone, type ProfilLargeur } from './disposition';
+import { rangeesFormulaire } from './rangees';
 import type { MessagesChamps } from './validation';
 import './formulaire.css';
-
-/** From this width the form uses the weighted rows. */
-export const LARGEUR_RANGEES_MIN = 768;
-/** Up to this width fields are paired by halves. */
-export const LARGEUR_DEMI_COLONNES_MAX = 639;
 
 export interface ProprietesFormulaire {
   readonly definition: DefinitionModule;
@@ -33,24 +30,6 @@ export interface ProprietesFormulaire {
   readonly onContinuer: () => void;
   readonly onAbandonner: () => void;
   readonly onDemarrerFormation: () => void;
-}
-
-interface Case {
-  readonly champ: DefinitionChamp;
-  readonly largeur: string;
-  readonly profil?: ProfilLargeur;
-}
-
-function rangees(def: DefinitionModule, largeur: number, devise: string): Case[][] {
-  if (largeur >= LARGEUR_RANGEES_MIN) {
-    return lignesFormulaire(def).map((ligne) =>
-      ligne.map((c) => ({ champ: c.champ, largeur: `${c.pourcentage}%`, profil: c.profil })),
-    );
-  }
-  if (largeur > LARGEUR_DEMI_COLONNES_MAX) return def.champs.map((champ) => [{ champ, largeur: '100%' }]);
-  return lignesTelephone(def, devise).map((ligne) =>
-    ligne.map((champ) => ({ champ, largeur: ligne.length === 2 ? '50%' : '100%' })),
-  );
 }
 
 function texteValeur(valeur: unknown): string {
@@ -172,7 +151,7 @@ function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }
 
 export function Formulaire(p: ProprietesFormulaire) {
   const def = p.definition;
-  const telephone = p.largeur <= LARGEUR_DEMI_COLONNES_MAX;
+  const telephone = p.largeur <= LARGEUR_TELEPHONE_MAX;
   const titre = `${p.edition ? 'Modifier' : 'Enregistrer'} — ${def.objetCentral}`;
   return (
     <form
@@ -192,7 +171,7 @@ export function Formulaire(p: ProprietesFormulaire) {
           </button>
         )}
       </div>
-      {rangees(def, p.largeur, p.devise).map((ligne) => (
+      {rangeesFormulaire(def, p.largeur, p.devise).map((ligne) => (
         <div key={ligne[0].champ.cle} className="rangee-formulaire">
           {ligne.map((c) => (
             <div

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { appliquerCalculs, type DefinitionChamp } from '../../domain/definition';
+import { appliquerCalculs } from '../../domain/definition';
 import { trouverModule } from '../../domain/definitions';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from './brouillon';
-import { largeurChamp, lignesFormulaire, lignesTelephone, pourcentagesLigne } from './disposition';
+import { lignesFormulaire, lignesTelephone, pourcentagesLigne } from './rangees';
 import { validerValeurs } from './validation';
 import { genererCode, valeursEdition, valeursNouvelles } from './valeursInitiales';
 import type { Stockage } from '../../store/stockage';
@@ -36,30 +36,6 @@ describe('desktop form rows', () => {
     expect(lignes.map((l) => l.map((c) => `${c.champ.cle} ${c.pourcentage}`).join(', ')).join(' / ')).toBe(
       attendu,
     );
-  });
-
-  const champ = (c: Partial<DefinitionChamp>): DefinitionChamp => ({
-    cle: 'x',
-    libelle: 'X',
-    type: 'texte',
-    ...c,
-  });
-
-  it.each([
-    [champ({ cle: 'commentaire_long' }), 'pleine_largeur'],
-    [champ({ cle: 'nb_postes', type: 'entier' }), 'compact'],
-    [champ({ cle: 'annee_achat', type: 'entier' }), 'genereux'],
-    [champ({ cle: 'x', libelle: 'Âge ou age du client' }), 'compact'],
-    [champ({ cle: 'x', libelle: 'Stockage' }), 'genereux'],
-    [champ({ cle: 'ref_commande' }), 'modere'],
-    [champ({ cle: 'ville_livraison', type: 'select', options: ['A'] }), 'modere'],
-    [champ({ cle: 'fournisseur', type: 'select', options: ['A'] }), 'genereux'],
-    [champ({ cle: 'adresse_site' }), 'genereux'],
-    [champ({ cle: 'x', libelle: 'Nom complet du gérant' }), 'etendu'],
-    [champ({ cle: 'x', libelle: 'Ville' }), 'modere'],
-    [champ({ cle: 'x', court: true }), 'modere'],
-  ])('profile of %j is %s', (c, profil) => {
-    expect(largeurChamp(c).profil).toBe(profil);
   });
 
   it.each([
