@@ -1,18 +1,13 @@
 // The generic module screen: one component for the five modules, driven by the definition. It
 // holds the list state (search, filter, sort, selection), the record view and the form, and
-// reads and writes records through the record operations.
+// reads, writes and deletes records through one injected access.
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type ChangeEvent } from 'react';
 import { useFenetre } from '../../commun/useFenetre';
 import type { ProprietesEcranModule } from './proprietesEcran';
-import { base, type BaseTekvor } from '../../store/db';
-import { lireEnregistrementsModule } from '../../store/lecture';
-import { supprimerEnregistrements } from '../../store/records';
-import { enregistrerFichier, type EnregistrerFichier } from '../csv/enregistrerFichier';
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
 import { appliquerCalculs, champStatut, type Enregistrement } from '../../domain/definition';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from '../formulaire/brouillon';
-import { cheminLocal, type CheminEnregistrement } from '../formulaire/cheminEnregistrement';
 import { Formulaire } from '../formulaire/Formulaire';
 import { validerValeurs, type MessagesChamps } from '../formulaire/validation';
 import { valeursEdition, valeursNouvelles } from '../formulaire/valeursInitiales';
@@ -34,26 +29,10 @@ import { lireVue, memoriserVue } from './memoireVues';
 import { prechaufferRecherche } from './recherche';
 import './ecran.css';
 import { messageErreur } from '../../domain/erreurs';
-import { stockageLocal, type Stockage } from '../../store/stockage';
+import type { ResultatSuppression } from './accesEnregistrements';
+import { servicesModuleParDefaut, type ServicesModule } from './servicesModule';
 
 export type SousVue = 'liste' | 'fiche' | 'formulaire';
-
-/** What the screen takes from outside; tests swap them. */
-export interface ServicesModule {
-  readonly db: () => BaseTekvor;
-  readonly stockage: Stockage | undefined;
-  readonly enregistrerFichier: EnregistrerFichier;
-  readonly maintenant: () => Date;
-  /** Where saves go; the principal device's record operations unless given. */
-  readonly chemin?: CheminEnregistrement;
-}
-
-export const servicesModuleParDefaut = (): ServicesModule => ({
-  db: base,
-  stockage: stockageLocal(),
-  enregistrerFichier,
-  maintenant: () => new Date(),
-});
 
 interface EtatFormulaire {
   valeurs: Record<string, unknown>;
@@ -86,12 +65,8 @@ function defiler(y: number) {
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
   const { definition: def, permissions, devise, formation } = props;
   const services = useMemo(() => ({ ...servicesModuleParDefaut(), ...props.services }), [props.services]);
-  const db = services.db();
   const utilisateur = props.compte.identifiant;
-  const chemin = useMemo(
-    () => services.chemin ?? cheminLocal({ db, utilisateur, formation }),
-    [services.chemin, db, utilisateur, formation],
-  );
+  const acces = useMemo(() => services.acces({ utilisateur, formation }), [services, utilisateur, formation]);
   const fenetre = useFenetre();
   const modeTelephone = fenetre.modeTelephone;
 
@@ -125,14 +100,14 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const charger = useCallback(async () => {
     setChargement(true);
     try {
-      const visibles = await lireEnregistrementsModule(db, def.table, formation);
+      const visibles = await acces.lire(def.table);
       setEnregistrements(trierParModification(visibles));
     } catch (e) {
       setMessage(`Lecture des données impossible : ${messageErreur(e)}`);
     } finally {
       setChargement(false);
     }
-  }, [db, def.table, formation]);
+  }, [acces, def.table]);
 
   useEffect(() => {
     void charger().then(() => {
@@ -244,7 +219,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     else delete record.id;
     let resultat;
     try {
-      resultat = await chemin(
+      resultat = await acces.enregistrer(
         def.table,
         record,
         formulaire.idEdition !== null ? formulaire.versionBase : undefined,
@@ -297,14 +272,14 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   async function confirmerSuppression() {
     if (!suppression) return;
     const { ids } = suppression;
+    let resultat: ResultatSuppression;
     try {
-      await supprimerEnregistrements(db, def.table, ids, utilisateur);
+      resultat = await acces.supprimer(def.table, ids);
     } catch (e) {
-      setSuppression(null);
-      setMessage(`Suppression non appliquée : ${messageErreur(e)}`);
-      return;
+      resultat = { ok: false, message: `Suppression non appliquée : ${messageErreur(e)}` };
     }
     setSuppression(null);
+    if (!resultat.ok) return setMessage(resultat.message);
     setSelection((s) => new Set([...s].filter((id) => !ids.includes(id))));
     if (sousVue === 'fiche' && fiche && ids.includes(String(fiche.id))) revenirALaListe();
     await charger();
@@ -342,7 +317,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     const resultat = await importerTexteCsv(
       def,
       texte,
-      (ligne) => chemin(def.table, ligne),
+      (ligne) => acces.enregistrer(def.table, ligne),
       services.maintenant,
     );
     await charger();
