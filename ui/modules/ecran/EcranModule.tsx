@@ -3,7 +3,9 @@
 // reads, writes and deletes records through one injected access.
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type ChangeEvent } from 'react';
 import { useFenetre } from '../../commun/useFenetre';
-import type { ProprietesEcranModule } from './proprietesEcran';
+import type { ProprietesEcranModule, SousVue } from './proprietesEcran';
+import type { Couche } from './retour';
+import { useRetourModule } from './useRetourModule';
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
 import { appliquerCalculs, champStatut, type Enregistrement } from '../../domain/definition';
@@ -31,8 +33,6 @@ import './ecran.css';
 import { messageErreur } from '../../domain/erreurs';
 import type { ResultatSuppression } from './accesEnregistrements';
 import { servicesModuleParDefaut, type ServicesModule } from './servicesModule';
-
-export type SousVue = 'liste' | 'fiche' | 'formulaire';
 
 interface EtatFormulaire {
   valeurs: Record<string, unknown>;
@@ -334,39 +334,24 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   // ------------------------------------------------------------------------------------------
   // The root's back request: the first open layer closes.
 
-  const retour = useRef<() => boolean>(() => false);
-  retour.current = () => {
-    if (formulaire?.dialogue) {
-      setFormulaire({ ...formulaire, dialogue: false });
-      return true;
-    }
-    if (outilsOuverts) {
-      setOutilsOuverts(false);
-      return true;
-    }
-    if (suppression) {
-      setSuppression(null);
-      return true;
-    }
-    if (feuille) {
-      setFeuille(null);
-      return true;
-    }
-    if (sousVue === 'formulaire') {
-      quitterFormulaire(false);
-      return true;
-    }
-    if (sousVue === 'fiche') {
-      revenirALaListe();
-      return true;
-    }
-    return false;
+  const fermetures: Record<Couche, () => void> = {
+    dialogueFormulaire: () => formulaire && setFormulaire({ ...formulaire, dialogue: false }),
+    outils: () => setOutilsOuverts(false),
+    suppression: () => setSuppression(null),
+    feuille: () => setFeuille(null),
+    sousVue: () => (sousVue === 'formulaire' ? quitterFormulaire(false) : revenirALaListe()),
   };
-  const { enregistrerRetour } = props;
-  useEffect(() => {
-    enregistrerRetour(() => retour.current());
-    return () => enregistrerRetour(null);
-  }, [enregistrerRetour]);
+  useRetourModule(
+    props.enregistrerRetour,
+    {
+      dialogueFormulaire: formulaire?.dialogue === true,
+      outils: outilsOuverts,
+      suppression: suppression !== null,
+      feuille: feuille !== null,
+      sousVue,
+    },
+    (couche) => fermetures[couche](),
+  );
 
   // ------------------------------------------------------------------------------------------
   // Selection
