@@ -6,20 +6,7 @@ import type { Enregistrement } from '../../domain/definition';
 import type { BaseTekvor } from '../../store/db';
 import { lireEnregistrementsModule } from '../../store/lecture';
 import { enregistrerEnregistrement, supprimerEnregistrements } from '../../store/records';
-
-export interface ResultatEnregistrement {
-  readonly ok: boolean;
-  readonly conflit?: boolean;
-  readonly record?: Enregistrement;
-  readonly message?: string;
-}
-
-/** The save path of the form and of CSV import: a new record without base version, an edit with it. */
-export type CheminEnregistrement = (
-  table: string,
-  record: Record<string, unknown>,
-  versionBase?: number,
-) => Promise<ResultatEnregistrement>;
+import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
 
 /** A refused deletion carries the text the banner shows. */
 export type ResultatSuppression = { readonly ok: true } | { readonly ok: false; readonly message: string };

@@ -5,7 +5,7 @@ import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import type { EnregistrerFichier } from '../csv/enregistrerFichier';
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
-import type { CheminEnregistrement } from './accesEnregistrements';
+import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
 
 interface OptionsCsv {
   readonly definition: DefinitionModule;
