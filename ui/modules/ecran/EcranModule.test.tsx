@@ -241,7 +241,7 @@ describe('module screen', () => {
 
   it('deletes through the injected access and shows its refusal without touching the list', async () => {
     await genererExemples(db, 'proprio');
-    const supprimer = vi.fn(async () => ({
+    const supprimer = vi.fn(async (_table: string, _ids: readonly string[]) => ({
       ok: false as const,
       message: 'Suppression refusée par le test.',
     }));
@@ -257,8 +257,8 @@ describe('module screen', () => {
     await screen.findByText('Suppression refusée par le test.');
     const ids = (await tableParNom(db, m1.table).toArray()).map((e) => String(e.id));
     expect(supprimer).toHaveBeenCalledTimes(1);
-    expect([...(supprimer.mock.calls[0] as unknown as [string, string[]])[1]].sort()).toEqual(ids.sort());
-    expect((supprimer.mock.calls[0] as unknown as [string])[0]).toBe(m1.table);
+    const [table, demandes] = supprimer.mock.calls[0];
+    expect([table, [...demandes].sort()]).toEqual([m1.table, ids.sort()]);
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(await tableParNom(db, m1.table).count()).toBe(3);
     expect(screen.getByRole('region', { name: 'Sélection' })).toBeTruthy();
