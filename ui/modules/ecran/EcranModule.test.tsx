@@ -6,7 +6,9 @@ import { permissionsRole } from '../../domain/roles';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
 import { genererExemples } from '../../store/records';
 import { trouverModule } from '../../domain/definitions';
-import { EcranModule, type ServicesModule } from './EcranModule';
+import { accesLocal } from './accesEnregistrements';
+import { EcranModule } from './EcranModule';
+import type { ServicesModule } from './servicesModule';
 import { oublierVues } from './memoireVues';
 import type { Stockage } from '../../store/stockage';
 
@@ -47,7 +49,7 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
     message: `Fichier « ${nom} » téléchargé.`,
   }));
   const services: Partial<ServicesModule> = {
-    db: () => db,
+    acces: (ctx) => accesLocal(db, ctx),
     stockage,
     enregistrerFichier,
     maintenant: () => new Date(2026, 11, 1, 10, 0, 0),
@@ -235,5 +237,31 @@ describe('module screen', () => {
       new File(['numero_ticket;nom_client\r\n'], 'vide.csv', { type: 'text/csv' }),
     );
     await screen.findByText('Le fichier CSV ne contient aucune donnée à importer.');
+  });
+
+  it('deletes through the injected access and shows its refusal without touching the list', async () => {
+    await genererExemples(db, 'proprio');
+    const supprimer = vi.fn(async (_table: string, _ids: readonly string[]) => ({
+      ok: false as const,
+      message: 'Suppression refusée par le test.',
+    }));
+    const { user, rappels } = monter('proprietaire', {
+      acces: (ctx) => ({ ...accesLocal(db, ctx), supprimer }),
+    });
+    await screen.findByText('3 éléments (exemples)');
+    await user.click(screen.getByRole('checkbox', { name: 'Tout sélectionner' }));
+    await user.click(screen.getByRole('button', { name: 'Supprimer (3)' }));
+    await user.click(
+      within(screen.getByRole('dialog')).getByRole('button', { name: 'Confirmer la suppression' }),
+    );
+    await screen.findByText('Suppression refusée par le test.');
+    const ids = (await tableParNom(db, m1.table).toArray()).map((e) => String(e.id));
+    expect(supprimer).toHaveBeenCalledTimes(1);
+    const [table, demandes] = supprimer.mock.calls[0];
+    expect([table, [...demandes].sort()]).toEqual([m1.table, ids.sort()]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(await tableParNom(db, m1.table).count()).toBe(3);
+    expect(screen.getByRole('region', { name: 'Sélection' })).toBeTruthy();
+    expect(rappels.surDonneesModifiees).not.toHaveBeenCalled();
   });
 });

@@ -3,6 +3,9 @@ import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
 
+/** The module screen's three sub-views. */
+export type SousVue = 'liste' | 'fiche' | 'formulaire';
+
 export interface ProprietesEcranModule {
   definition: DefinitionModule;
   compte: CompteConnecte;

@@ -1,0 +1,41 @@
+// How the module screen reads, saves and deletes a module's records. The screen takes one such
+// access object, so that another device can swap every path at once; on this device (and in
+// training mode) the store's reading and record operations do the work, journaling outside
+// training mode.
+import type { Enregistrement } from '../../domain/definition';
+import type { BaseTekvor } from '../../store/db';
+import { lireEnregistrementsModule } from '../../store/lecture';
+import { enregistrerEnregistrement, supprimerEnregistrements } from '../../store/records';
+import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
+
+/** A refused deletion carries the text the banner shows. */
+export type ResultatSuppression = { readonly ok: true } | { readonly ok: false; readonly message: string };
+
+export interface AccesEnregistrements {
+  /** The records the list shows: the training ones in training mode, the others otherwise. */
+  readonly lire: (table: string) => Promise<Enregistrement[]>;
+  readonly enregistrer: CheminEnregistrement;
+  /** Deletes every given id of the table, all at once. */
+  readonly supprimer: (table: string, ids: readonly string[]) => Promise<ResultatSuppression>;
+}
+
+/** Who acts and in which mode: the journal's user and the training flag. */
+export interface ContexteAcces {
+  readonly utilisateur: string;
+  readonly formation: boolean;
+}
+
+/** The access of the principal device (and of training mode): the local store. */
+export function accesLocal(db: BaseTekvor, ctx: ContexteAcces): AccesEnregistrements {
+  return {
+    lire: (table) => lireEnregistrementsModule(db, table, ctx.formation),
+    enregistrer: async (table, record) => {
+      const stocke = await enregistrerEnregistrement(db, table, record, ctx.utilisateur, ctx.formation);
+      return { ok: true, record: stocke };
+    },
+    supprimer: async (table, ids) => {
+      await supprimerEnregistrements(db, table, ids, ctx.utilisateur);
+      return { ok: true };
+    },
+  };
+}
