@@ -99,7 +99,8 @@ describe('module screen', () => {
 
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     await screen.findByText('Enregistrement créé avec succès.');
-    expect(rappels.surSale).toHaveBeenLastCalledWith(false);
+    // The message shows before the list is read again; the form closes after that.
+    await waitFor(() => expect(rappels.surSale).toHaveBeenLastCalledWith(false));
     expect(rappels.surDonneesModifiees).toHaveBeenCalled();
     expect(screen.getByText('1 élément')).toBeTruthy();
     expect(stockage.donnees.size).toBe(0);
