@@ -112,8 +112,33 @@ export async function ajouterDansTransaction(
   db: BaseTekvor,
   nouvelle: NouvelleEntree,
 ): Promise<EntreeJournal> {
+  const [entree] = await ajouterPlusieursDansTransaction(db, [nouvelle]);
+  return entree;
+}
+
+/**
+ * Appends several entries in the given order, each chained to the one before, for callers inside
+ * a read-write transaction that spans `journal`. The last stored entry is read once and the
+ * entries are inserted together: a batch of record saves costs one read and one insert, not one
+ * of each per entry.
+ */
+export async function ajouterPlusieursDansTransaction(
+  db: BaseTekvor,
+  nouvelles: readonly NouvelleEntree[],
+): Promise<EntreeJournal[]> {
   exigerTransactionEcriture(db, [TABLE_JOURNAL]);
-  const derniere = (await db.journal.orderBy(INDEX_ORDRE_JOURNAL).last()) as EntreeJournal | undefined;
+  let derniere = (await db.journal.orderBy(INDEX_ORDRE_JOURNAL).last()) as EntreeJournal | undefined;
+  const entrees: EntreeJournal[] = [];
+  for (const nouvelle of nouvelles) {
+    derniere = entreeApres(derniere, nouvelle);
+    entrees.push(derniere);
+  }
+  await db.journal.bulkAdd(entrees as unknown as Enregistrement[]);
+  return entrees;
+}
+
+/** The entry that follows `derniere` (none: the first entry), stamped now. */
+function entreeApres(derniere: EntreeJournal | undefined, nouvelle: NouvelleEntree): EntreeJournal {
   const hashPrecedent = derniere?.hash_courant ?? HASH_GENESE;
   // A clock set back (a PC whose date was reset, then corrected) must not file the new entry
   // before its predecessor: that would break the chain for good.
@@ -128,7 +153,7 @@ export async function ajouterDansTransaction(
   const cible = String(nouvelle.cible);
   const details = String(nouvelle.details);
   const ordrePrecedent = derniere && Number.isFinite(derniere.ordre) ? derniere.ordre : 0;
-  const entree: EntreeJournal = {
+  return {
     id: nouvelUuid(),
     horodatage,
     utilisateur,
@@ -139,8 +164,6 @@ export async function ajouterDansTransaction(
     hash_courant: empreinteEntree(hashPrecedent, horodatage, utilisateur, action, cible, details),
     ordre: ordrePrecedent + 1,
   };
-  await db.journal.add(entree as unknown as Enregistrement);
-  return entree;
 }
 
 // ---------------------------------------------------------------------------------------------

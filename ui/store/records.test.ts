@@ -4,6 +4,7 @@ import { type EntreeJournal, lireEntreesRecentes, verifierJournal } from './jour
 import { horlogeParTest, nouvelleBase } from './outils-test';
 import {
   enregistrerEnregistrement,
+  enregistrerEnregistrements,
   genererExemples,
   lireTombstones,
   supprimerEnregistrements,
@@ -204,6 +205,74 @@ describe('save record', () => {
     expect(await lireTombstones(db)).toEqual([tombstone]);
     expect(await db.journal.count()).toBe(1);
     expect(await verifierJournal(db)).toMatchObject({ intact: true, total: 1 });
+  });
+});
+
+describe('save records in one go', () => {
+  horlogeParTest('2026-11-28T09:00:00.000Z', 1000);
+
+  it('saves each record as a single save would, in order, with a chained entry each', async () => {
+    const db = nouvelleBase();
+    await enregistrerEnregistrement(db, TABLE, { id: 'r1', op_uuid: 'op-1', nom_client: 'Awa' }, 'awa');
+    const autre = { table: TABLE, id: 'r9', deleted_at: '2026-01-01T00:00:00.000Z', deleted_by: 'awa' };
+    const garde = { ...autre, table: 'caisse_it', id: 'r2' };
+    await db.meta.put({ cle: 'tombstones_sync', valeur: [{ ...autre, id: 'r2' }, garde, autre] });
+    const stockes = await enregistrerEnregistrements(
+      db,
+      TABLE,
+      [
+        { id: 'r2', nom_client: 'Bob' },
+        { id: 'r1', op_uuid: 'op-1', nom_client: 'rejoué' },
+        { id: 'r1', nom_client: 'Awa K.' },
+        { id: 'r2', quantite: 3 },
+        { nom_client: 'Chloé' },
+      ],
+      'bob',
+    );
+    expect(stockes.map((e) => [e.nom_client, e.version_enregistrement])).toEqual([
+      ['Bob', 1],
+      ['Awa', 1],
+      ['Awa K.', 2],
+      ['Bob', 2],
+      ['Chloé', 1],
+    ]);
+    expect(stockes[3]).toMatchObject({ quantite: 3, cree_le: stockes[0].cree_le });
+    // Each save takes its own time, one tick of the test clock after the other.
+    expect(String(stockes[4].modifie_le) > String(stockes[0].modifie_le)).toBe(true);
+    expect(await db.table(TABLE).get('r2')).toEqual(stockes[3]);
+    expect((await journalComplet(db)).slice(1).map(resume)).toEqual([
+      ['bob', 'CREATION', `${TABLE}:r2`, 'version=1'],
+      ['bob', 'MODIFICATION', `${TABLE}:r1`, 'version=2'],
+      ['bob', 'MODIFICATION', `${TABLE}:r2`, 'version=2'],
+      ['bob', 'CREATION', `${TABLE}:${stockes[4].id}`, 'version=1'],
+    ]);
+    expect(await verifierJournal(db)).toEqual({ intact: true, total: 5, anomalieIndex: null });
+    expect(await lireTombstones(db)).toEqual([garde, autre]);
+  });
+
+  it('stores none of the records when one of them fails', async () => {
+    const db = nouvelleBase();
+    await enregistrerEnregistrement(db, TABLE, { id: 'r1', nom_client: 'Awa' }, 'awa');
+    const avant = await db.table(TABLE).toArray();
+    // A value the store cannot keep fails the whole list.
+    await expect(
+      enregistrerEnregistrements(db, TABLE, [{ id: 'r2' }, { id: 'r3', f: () => 1 }], 'awa'),
+    ).rejects.toThrow();
+    await expect(enregistrerEnregistrements(db, TABLE, [{ id: 'r2' }, null as never], 'awa')).rejects.toThrow(
+      'ne forment pas un objet',
+    );
+    expect(await db.table(TABLE).toArray()).toEqual(avant);
+    expect(await verifierJournal(db)).toMatchObject({ intact: true, total: 1 });
+  });
+
+  it('writes no journal entry and leaves the tombstones in training mode', async () => {
+    const db = nouvelleBase();
+    const tombstone = { table: TABLE, id: 'r1', deleted_at: '2026-01-01T00:00:00.000Z', deleted_by: 'awa' };
+    await db.meta.put({ cle: 'tombstones_sync', valeur: [tombstone] });
+    const stockes = await enregistrerEnregistrements(db, TABLE, [{ id: 'r1' }, {}], 'awa', true);
+    expect(stockes.map((e) => e.est_formation)).toEqual([true, true]);
+    expect(await db.journal.count()).toBe(0);
+    expect(await lireTombstones(db)).toEqual([tombstone]);
   });
 });
 

@@ -12,9 +12,11 @@ import {
   ACTION_MODIFICATION,
   ACTION_SUPPRESSION_GROUPEE,
   ajouterDansTransaction,
+  ajouterPlusieursDansTransaction,
+  type NouvelleEntree,
 } from './journal';
 import { TABLE_JOURNAL, TABLE_META } from './schema';
-import { fusionnerTombstones, retirerTombstone, type Tombstone } from './tombstones';
+import { fusionnerTombstones, retirerTombstones, type Tombstone } from './tombstones';
 
 export {
   appliquerTombstones,
@@ -45,6 +47,13 @@ function versionStockee(valeur: unknown): number {
   return Number.isInteger(n) && n >= 1 ? n : 0;
 }
 
+/** Values that are not a plain object are refused before any write. */
+function exigerObjet(valeurs: unknown): asserts valeurs is Readonly<Record<string, unknown>> {
+  if (typeof valeurs !== 'object' || valeurs === null || Array.isArray(valeurs)) {
+    throw new Error('Enregistrement refusé : les valeurs de la fiche ne forment pas un objet.');
+  }
+}
+
 /**
  * Creates or updates one record and returns it as stored. The given values are laid over the
  * stored record (absent fields keep their stored value); the envelope is then set by this
@@ -59,40 +68,93 @@ export async function enregistrerEnregistrement(
   utilisateur: string,
   formation = false,
 ): Promise<Enregistrement> {
+  const [stocke] = await enregistrerEnregistrements(db, table, [valeurs], utilisateur, formation);
+  return stocke;
+}
+
+/**
+ * Saves several records of one table in the given order, each exactly as
+ * `enregistrerEnregistrement` saves one (own write time, version, `op_uuid` check and journal
+ * entry, chained in that order), in one transaction: all of them are stored or, on any failure,
+ * none. The store is read and written once for the whole list, not once per record, which is
+ * what makes a large import fast. Returns the stored records in the same order.
+ */
+export async function enregistrerEnregistrements(
+  db: BaseTekvor,
+  table: string,
+  liste: readonly Readonly<Record<string, unknown>>[],
+  utilisateur: string,
+  formation = false,
+): Promise<Enregistrement[]> {
   const donnees = tableModule(db, table);
-  if (typeof valeurs !== 'object' || valeurs === null || Array.isArray(valeurs)) {
-    throw new Error('Enregistrement refusé : les valeurs de la fiche ne forment pas un objet.');
-  }
-  const ecriture = horodatageMaintenant();
-  const id = identifiantDonne(valeurs.id) ?? nouvelUuid();
-  const opUuid = identifiantDonne(valeurs.op_uuid) ?? nouvelUuid();
+  liste.forEach(exigerObjet);
+  const ecritures = liste.map((valeurs) => ({
+    valeurs,
+    id: identifiantDonne(valeurs.id) ?? nouvelUuid(),
+    opUuid: identifiantDonne(valeurs.op_uuid) ?? nouvelUuid(),
+  }));
   return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () => {
-    const stocke = await donnees.get(id);
-    if (stocke !== undefined && stocke.op_uuid === opUuid) return stocke;
-    const version = (stocke ? versionStockee(stocke.version_enregistrement) : 0) + 1;
-    const creeLe = typeof stocke?.cree_le === 'string' && stocke.cree_le !== '' ? stocke.cree_le : ecriture;
-    const nouveau: Enregistrement = {
-      ...stocke,
-      ...valeurs,
-      id,
-      op_uuid: opUuid,
-      version_enregistrement: version,
-      cree_le: creeLe,
-      modifie_le: ecriture,
-      est_formation: formation,
-    };
-    await donnees.put(nouveau);
-    if (!formation) {
-      await retirerTombstone(db, table, id);
-      await ajouterDansTransaction(db, {
+    const lus = await donnees.bulkGet(ecritures.map((e) => e.id));
+    // What each id holds as the list goes: a record saved twice in one list sees its first save.
+    const courants = new Map<string, Enregistrement | undefined>();
+    ecritures.forEach((e, i) => {
+      if (!courants.has(e.id)) courants.set(e.id, lus[i]);
+    });
+    const stockes: Enregistrement[] = [];
+    const aEcrire: Enregistrement[] = [];
+    const entrees: NouvelleEntree[] = [];
+    for (const { valeurs, id, opUuid } of ecritures) {
+      const stocke = courants.get(id);
+      if (stocke !== undefined && stocke.op_uuid === opUuid) {
+        stockes.push(stocke);
+        continue;
+      }
+      const nouveau = nouvelleVersion(stocke, valeurs, id, opUuid, formation);
+      courants.set(id, nouveau);
+      stockes.push(nouveau);
+      aEcrire.push(nouveau);
+      entrees.push({
         utilisateur,
         action: stocke ? ACTION_MODIFICATION : ACTION_CREATION,
         cible: `${table}:${id}`,
-        details: `version=${version}`,
+        details: `version=${String(nouveau.version_enregistrement)}`,
       });
     }
-    return nouveau;
+    if (aEcrire.length === 0) return stockes;
+    await donnees.bulkPut(aEcrire);
+    if (!formation) {
+      await retirerTombstones(
+        db,
+        table,
+        aEcrire.map((e) => String(e.id)),
+      );
+      await ajouterPlusieursDansTransaction(db, entrees);
+    }
+    return stockes;
   });
+}
+
+/** The record a save stores: the given values over the stored ones, then the envelope, written now. */
+function nouvelleVersion(
+  stocke: Enregistrement | undefined,
+  valeurs: Readonly<Record<string, unknown>>,
+  id: string,
+  opUuid: string,
+  formation: boolean,
+): Enregistrement {
+  const ecriture = horodatageMaintenant();
+  const version = (stocke ? versionStockee(stocke.version_enregistrement) : 0) + 1;
+  const creeLe = typeof stocke?.cree_le === 'string' && stocke.cree_le !== '' ? stocke.cree_le : ecriture;
+  return {
+    ...stocke,
+    ...valeurs,
+    id,
+    op_uuid: opUuid,
+    version_enregistrement: version,
+    cree_le: creeLe,
+    modifie_le: ecriture,
+    est_formation: formation,
+  };
 }
 
 /**

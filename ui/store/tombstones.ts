@@ -72,14 +72,18 @@ export function fusionnerTombstones(db: BaseTekvor, recus: readonly unknown[]): 
 }
 
 /**
- * Drops the tombstone of one record, writing the list back only when it held one. Runs inside
- * the caller's read-write transaction over `meta`.
+ * Drops the tombstones of these records of one table, reading the list once and writing it back
+ * only when it held one of them. Runs inside the caller's read-write transaction over `meta`.
  */
-export async function retirerTombstone(db: BaseTekvor, table: string, id: string): Promise<void> {
+export async function retirerTombstones(
+  db: BaseTekvor,
+  table: string,
+  ids: readonly string[],
+): Promise<void> {
   exigerTransactionEcriture(db, [TABLE_META]);
   const liste = await lireTombstones(db);
-  const cle = cleTombstone({ table, id });
-  const restante = liste.filter((t) => cleTombstone(t) !== cle);
+  const cles = new Set(ids.map((id) => cleTombstone({ table, id })));
+  const restante = liste.filter((t) => !cles.has(cleTombstone(t)));
   if (restante.length !== liste.length) await ecrireTombstones(db, restante);
 }
 
