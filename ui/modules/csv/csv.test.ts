@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { appliquerCalculs } from '../../domain/definition';
-import { trouverModule } from '../../domain/definitions';
+import { MODULES, trouverModule } from '../../domain/definitions';
 import { celluleCsv, nomFichierCsv, texteCsv, texteEnBase64 } from './exporter';
 import {
   champsEnTete,
@@ -10,6 +10,7 @@ import {
   lireNombreCsv,
   MESSAGE_CSV_ILLISIBLE,
   MESSAGE_CSV_VIDE,
+  TAILLE_LOT_IMPORT,
 } from './importer';
 import { exemplesDuModule } from '../../store/exemples';
 
@@ -24,15 +25,13 @@ const le1erDecembre = () => new Date(2026, 11, 1, 10, 0, 0);
 /** Imports into a list, as the save path would, accepting every row. */
 async function importer(texte: string) {
   const enregistres: Record<string, unknown>[] = [];
-  const resultat = await importerTexteCsv(
-    m1,
-    texte,
-    async (e) => {
+  const resultat = await importerTexteCsv(m1, texte, {
+    enregistrer: async (e) => {
       enregistres.push(e);
       return { ok: true };
     },
-    le1erDecembre,
-  );
+    horloge: le1erDecembre,
+  });
   return { ...resultat, enregistres };
 }
 
@@ -171,30 +170,123 @@ describe('import', () => {
     expect(await importer(texte)).toEqual({ nombre: 0, message, enregistres: [] });
   });
 
-  it('cuts a quoted line break: the rest is read as a row of its own', async () => {
-    const { enregistres } = await importer('nom_client;observations\nA;"première\nseconde";\nB;x');
-    expect(enregistres.map((e) => [e.nom_client, e.observations])).toEqual([
-      ['A', 'première'],
-      // The closing quote opens a stretch that runs to the end of the line.
-      ['seconde;', undefined],
-      ['B', 'x'],
-    ]);
+  it.each(MODULES.map((def) => [def.id, def] as const))(
+    'reads back unchanged what it exported of %s, values with ";", quotes and line breaks included',
+    async (_, def) => {
+      const textes = def.champs.filter((c) => c.type === 'texte' || c.type === 'textarea');
+      const enregistrements = exemplesDuModule(def.id).map((e, i) => {
+        const valeurs: Record<string, unknown> = { ...e };
+        for (const [j, champ] of textes.entries())
+          valeurs[champ.cle] = [
+            `Pose ; câble "cat 6"\r\nbureau ${i}-${j}`,
+            `Ligne 1\nLigne 2\n\nfin "ok";`,
+            `"Entre guillemets"\r\n;`,
+          ][(i + j) % 3];
+        return appliquerCalculs(def, valeurs);
+      });
+      const enregistres: Record<string, unknown>[] = [];
+      const { nombre } = await importerTexteCsv(def, texteCsv(def, enregistrements), {
+        enregistrer: async (e) => (enregistres.push(e), { ok: true }),
+      });
+      expect(nombre).toBe(enregistrements.length);
+      const valeursDe = (e: Record<string, unknown>) => def.champs.map((c) => [c.cle, e[c.cle]]);
+      expect(enregistres.map(valeursDe)).toEqual(enregistrements.map(valeursDe));
+    },
+  );
+
+  it.each([
+    // A quote inside a cell, as an inch mark, ends with its line as before.
+    [
+      'nom_client;observations\nA;Écran 15" HP\nB;Écran 17" Dell',
+      [
+        ['A', 'Écran 15 HP'],
+        ['B', 'Écran 17 Dell'],
+      ],
+    ],
+    // A quote opened at the start of a cell and never closed does not swallow the rows after it.
+    [
+      'nom_client;observations\nA;"non fermé\nB;x',
+      [
+        ['A', 'non fermé'],
+        ['B', 'x'],
+      ],
+    ],
+    // CR LF inside quotes is kept; blank lines between rows are still dropped.
+    [
+      'nom_client;observations\r\nA; "un\r\n\r\ndeux" \r\n\r\nB;x',
+      [
+        ['A', 'un\r\n\r\ndeux'],
+        ['B', 'x'],
+      ],
+    ],
+    ['nom_client,observations\n"A, SARL","1\n2"', [['A, SARL', '1\n2']]],
+  ])('splits %j into its rows', async (texte, attendu) => {
+    const { enregistres } = await importer(texte);
+    expect(enregistres.map((e) => [e.nom_client, e.observations])).toEqual(attendu);
   });
 
   it('skips rows the save path refuses and counts the others', async () => {
     let n = 0;
-    const resultat = await importerTexteCsv(m1, 'nom_client\nA\nB\nC', async () => ({ ok: ++n !== 2 }));
+    const resultat = await importerTexteCsv(m1, 'nom_client\nA\nB\nC', {
+      enregistrer: async () => ({ ok: ++n !== 2 }),
+    });
     expect(resultat.nombre).toBe(2);
   });
 
   it('stops at a failing save, keeping the rows saved before', async () => {
     const vus: unknown[] = [];
-    const resultat = await importerTexteCsv(m1, 'nom_client\nA\nB\nC', async (e) => {
-      if (e.nom_client === 'B') throw new Error('stockage plein');
-      vus.push(e.nom_client);
-      return { ok: true };
+    const resultat = await importerTexteCsv(m1, 'nom_client\nA\nB\nC', {
+      enregistrer: async (e) => {
+        if (e.nom_client === 'B') throw new Error('stockage plein');
+        vus.push(e.nom_client);
+        return { ok: true };
+      },
     });
     expect(resultat).toEqual({ nombre: 1, message: MESSAGE_CSV_ILLISIBLE });
     expect(vus).toEqual(['A']);
+  });
+
+  it('goes by batches when it can, telling the progress after each', async () => {
+    const total = TAILLE_LOT_IMPORT * 2 + 3;
+    const texte = 'nom_client\n' + Array.from({ length: total }, (_, i) => `C${i}`).join('\n');
+    const lots: unknown[][] = [];
+    const progression: [number, number][] = [];
+    const resultat = await importerTexteCsv(m1, texte, {
+      enregistrer: () => Promise.reject(new Error('une par une')),
+      enregistrerLot: async (lot) => (
+        lots.push(lot.map((e) => e.nom_client)),
+        lot.map((_, i) => ({ ok: i !== 0 }))
+      ),
+      surProgression: (fait, n) => progression.push([fait, n]),
+    });
+    expect(resultat.nombre).toBe(total - 3);
+    expect(lots.flat()).toEqual(Array.from({ length: total }, (_, i) => `C${i}`));
+    expect(progression).toEqual([
+      [0, total],
+      [TAILLE_LOT_IMPORT, total],
+      [TAILLE_LOT_IMPORT * 2, total],
+      [total, total],
+    ]);
+  });
+
+  it('saves a failed batch row by row: the rows before the failing one stay saved and count', async () => {
+    const texte =
+      'nom_client\n' + Array.from({ length: TAILLE_LOT_IMPORT + 5 }, (_, i) => `C${i}`).join('\n');
+    const enregistres: unknown[] = [];
+    const resultat = await importerTexteCsv(m1, texte, {
+      enregistrer: async (e) => {
+        if (e.nom_client === 'C252') throw new Error('stockage plein');
+        enregistres.push(e.nom_client);
+        return { ok: e.nom_client !== 'C251' };
+      },
+      // All or none: the second batch holds the failing row and saves nothing.
+      enregistrerLot: async (lot) => {
+        if (lot.some((e) => e.nom_client === 'C252')) throw new Error('stockage plein');
+        enregistres.push(...lot.map((e) => e.nom_client));
+        return lot.map(() => ({ ok: true }));
+      },
+    });
+    expect(resultat).toEqual({ nombre: TAILLE_LOT_IMPORT + 1, message: MESSAGE_CSV_ILLISIBLE });
+    expect(enregistres.slice(TAILLE_LOT_IMPORT - 1)).toEqual(['C249', 'C250', 'C251']);
   });
 });

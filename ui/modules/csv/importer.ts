@@ -1,7 +1,7 @@
-// CSV import: reads a spreadsheet file line by line, matches its header to the module's fields
-// by key or label in any case and order, and saves one new record per row. No form check is
-// applied: the file's values are stored as they are, only numbers are read and computed fields
-// and empty generated fields are filled.
+// CSV import: reads a spreadsheet file row by row (a quoted value may hold line breaks), matches
+// its header to the module's fields by key or label in any case and order, and saves one new
+// record per row. No form check is applied: the file's values are stored as they are, only
+// numbers are read and computed fields and empty generated fields are filled.
 import { type DefinitionChamp, type DefinitionModule } from '../../domain/definition';
 import { valeurGeneree } from '../formulaire/valeursInitiales';
 
@@ -12,16 +12,52 @@ export const MESSAGE_IMPORT_REFUSE = 'Rôle Lecteur : import CSV refusé.';
 
 export const messageImport = (n: number) => `${n} ligne(s) importée(s) depuis le fichier CSV.`;
 
-/** The non-blank lines of a file: byte-order mark dropped, split at LF with a CR before it dropped. */
+export const separateurDe = (entete: string) => (entete.includes(';') ? ';' : ',');
+
+/**
+ * The non-blank rows of a file, byte-order mark dropped. A row ends at an LF (a CR just before it
+ * is dropped) unless the LF stands inside a quoted value that opened at the start of its cell, as
+ * the export writes a value holding line breaks. A quote in the middle of a cell (an inch mark
+ * typed by hand, say) never carries a row over its line end, and neither does a quote still open
+ * at the end of the file, so that one stray quote cannot swallow the rows after it.
+ */
 export function lignesFichier(texte: string): string[] {
   const sansBom = texte.startsWith('\uFEFF') ? texte.slice(1) : texte;
-  return sansBom
-    .split('\n')
-    .map((l) => (l.endsWith('\r') ? l.slice(0, -1) : l))
-    .filter((l) => l.trim() !== '');
+  const premiere = sansBom.split('\n').find((l) => l.trim() !== '') ?? '';
+  const separateur = separateurDe(premiere);
+  const lignes: string[] = [];
+  let debut = 0;
+  while (debut < sansBom.length) {
+    const fin = finDeLigne(sansBom, debut, separateur);
+    lignes.push(sansBom.slice(debut, fin > debut && sansBom[fin - 1] === '\r' ? fin - 1 : fin));
+    debut = fin + 1;
+  }
+  return lignes.filter((l) => l.trim() !== '');
 }
 
-export const separateurDe = (entete: string) => (entete.includes(';') ? ';' : ',');
+/** The position of the LF that ends the row starting at `debut` (the text's length when none does). */
+function finDeLigne(texte: string, debut: number, separateur: string): number {
+  let entreGuillemets = false;
+  let peutCouvrirLignes = false;
+  let debutCellule = true;
+  for (let i = debut; i < texte.length; i += 1) {
+    const c = texte[i];
+    if (entreGuillemets) {
+      if (c === '"' && texte[i + 1] === '"') i += 1;
+      else if (c === '"') entreGuillemets = false;
+      else if (c === '\n' && !peutCouvrirLignes) return i;
+    } else if (c === '\n') return i;
+    else if (c === '"') {
+      entreGuillemets = true;
+      peutCouvrirLignes = debutCellule;
+      debutCellule = false;
+    } else if (c === separateur) debutCellule = true;
+    else if (c.trim() !== '') debutCellule = false;
+  }
+  if (!entreGuillemets) return texte.length;
+  const lf = texte.indexOf('\n', debut);
+  return lf === -1 ? texte.length : lf;
+}
 
 /** The cells of one line; quotes may open anywhere in a cell, "" inside quotes is one quote; cells are trimmed. */
 export function lireLigneCsv(ligne: string, separateur: string): string[] {
@@ -86,25 +122,55 @@ export function enregistrementDeLigne(
 export type EnregistrerLigne = (enregistrement: Record<string, unknown>) => Promise<{ ok: boolean }>;
 
 /**
- * Imports a file's text into a module, saving the rows one after the other. Returns the number of
- * saved rows and the message to show; rows saved before an error stay saved.
+ * Saves several rows in order, all or none: it answers one result per row, or fails having saved
+ * none of them.
+ */
+export type EnregistrerLot = (
+  enregistrements: readonly Record<string, unknown>[],
+) => Promise<readonly { ok: boolean }[]>;
+
+export interface OptionsImport {
+  readonly enregistrer: EnregistrerLigne;
+  /** Where the save path offers it, rows go by batches: far fewer store commits. */
+  readonly enregistrerLot?: EnregistrerLot;
+  readonly horloge?: () => Date;
+  /** Rows handled so far out of the file's rows; told at the start and after every batch. */
+  readonly surProgression?: (fait: number, total: number) => void;
+}
+
+/** Rows per batch: one store commit each, and one progress step. */
+export const TAILLE_LOT_IMPORT = 250;
+
+/**
+ * Imports a file's text into a module, saving the rows in file order. Returns the number of saved
+ * rows and the message to show; rows saved before an error stay saved.
+ *
+ * A batch that fails saved nothing, so its rows are then saved one by one: those before the
+ * failing row are saved and counted, and the failing row ends the import as it would have alone.
  */
 export async function importerTexteCsv(
   def: DefinitionModule,
   texte: string,
-  enregistrer: EnregistrerLigne,
-  horloge: () => Date = () => new Date(),
+  options: OptionsImport,
 ): Promise<{ nombre: number; message: string }> {
+  const { enregistrer, enregistrerLot, surProgression } = options;
+  const horloge = options.horloge ?? (() => new Date());
   let nombre = 0;
   try {
     const lignes = lignesFichier(texte);
     if (lignes.length < 2) return { nombre: 0, message: MESSAGE_CSV_VIDE };
     const separateur = separateurDe(lignes[0]);
     const colonnes = champsEnTete(def, lireLigneCsv(lignes[0], separateur));
-    for (const ligne of lignes.slice(1)) {
-      const enregistrement = enregistrementDeLigne(def, colonnes, lireLigneCsv(ligne, separateur), horloge());
-      const resultat = await enregistrer(enregistrement);
-      if (resultat.ok) nombre += 1;
+    const total = lignes.length - 1;
+    surProgression?.(0, total);
+    for (let debut = 1; debut < lignes.length; debut += TAILLE_LOT_IMPORT) {
+      const lot = lignes
+        .slice(debut, debut + TAILLE_LOT_IMPORT)
+        .map((ligne) => enregistrementDeLigne(def, colonnes, lireLigneCsv(ligne, separateur), horloge()));
+      const resultats = enregistrerLot ? await enregistrerLot(lot).catch(() => null) : null;
+      if (resultats) nombre += resultats.filter((r) => r.ok).length;
+      else for (const enregistrement of lot) if ((await enregistrer(enregistrement)).ok) nombre += 1;
+      surProgression?.(Math.min(debut - 1 + TAILLE_LOT_IMPORT, total), total);
     }
     return { nombre, message: messageImport(nombre) };
   } catch {

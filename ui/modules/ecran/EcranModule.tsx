@@ -91,6 +91,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     affiches: liste.affiches,
     peutEcrire: permissions.peutEcrire,
     enregistrer: acces.enregistrer,
+    enregistrerLot: acces.enregistrerLot,
     enregistrerFichier: services.enregistrerFichier,
     maintenant: services.maintenant,
     signaler: setMessage,
@@ -173,6 +174,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             listeVide={affiches.length === 0}
             modeTelephone={modeTelephone}
             ouverts={outilsOuverts}
+            importation={csv.progression}
             onBasculer={() => setOutilsOuverts((o) => !o)}
             onImporter={csv.choisirFichier}
             onExporter={() => void csv.exporter()}

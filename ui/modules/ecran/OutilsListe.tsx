@@ -1,6 +1,8 @@
 // The list's tools (CSV import and export, orientation, alignment, preview, blank form); on a
-// phone they sit in a drawer behind "Outils".
+// phone they sit in a drawer behind "Outils". While a CSV import runs its button is disabled and
+// a progress line, kept outside the drawer so that it shows on a phone too, counts the rows.
 import { SelecteurOrientation } from './elements';
+import type { ProgressionImport } from './useCsvModule';
 
 interface ProprietesOutils {
   readonly peutEcrire: boolean;
@@ -8,6 +10,8 @@ interface ProprietesOutils {
   readonly listeVide: boolean;
   readonly modeTelephone: boolean;
   readonly ouverts: boolean;
+  /** Set while a CSV import runs. */
+  readonly importation: ProgressionImport | null;
   readonly onBasculer: () => void;
   readonly onImporter: () => void;
   readonly onExporter: () => void;
@@ -16,13 +20,19 @@ interface ProprietesOutils {
 }
 
 export function OutilsListe(p: ProprietesOutils) {
+  const progression = p.importation && p.importation.total > 0 && (
+    <span className="progression-import" role="status">
+      {p.importation.fait} / {p.importation.total}
+    </span>
+  );
   const outils = (
     <div className="outils-liste">
       {p.peutEcrire && (
-        <button type="button" className="bouton" onClick={p.onImporter}>
+        <button type="button" className="bouton" disabled={p.importation !== null} onClick={p.onImporter}>
           Importer CSV
         </button>
       )}
+      {!p.modeTelephone && progression}
       <button type="button" className="bouton" disabled={p.listeVide} onClick={p.onExporter}>
         CSV
       </button>
@@ -53,6 +63,7 @@ export function OutilsListe(p: ProprietesOutils) {
       <button type="button" className="bouton" aria-expanded={p.ouverts} onClick={p.onBasculer}>
         {p.ouverts ? 'Outils ▴' : 'Outils ▾'}
       </button>
+      {progression}
       {p.ouverts && outils}
     </div>
   );

@@ -5,8 +5,12 @@
 import type { Enregistrement } from '../../domain/definition';
 import type { BaseTekvor } from '../../store/db';
 import { lireEnregistrementsModule } from '../../store/lecture';
-import { enregistrerEnregistrement, supprimerEnregistrements } from '../../store/records';
-import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
+import {
+  enregistrerEnregistrement,
+  enregistrerEnregistrements,
+  supprimerEnregistrements,
+} from '../../store/records';
+import type { CheminEnregistrement, ResultatEnregistrement } from '../formulaire/cheminEnregistrement';
 
 /** A refused deletion carries the text the banner shows. */
 export type ResultatSuppression = { readonly ok: true } | { readonly ok: false; readonly message: string };
@@ -15,6 +19,14 @@ export interface AccesEnregistrements {
   /** The records the list shows: the training ones in training mode, the others otherwise. */
   readonly lire: (table: string) => Promise<Enregistrement[]>;
   readonly enregistrer: CheminEnregistrement;
+  /**
+   * New records saved in order, all or none (a failure saves none); one result per record. Only
+   * where the device can group writes: without it they go one by one through `enregistrer`.
+   */
+  readonly enregistrerLot?: (
+    table: string,
+    records: readonly Record<string, unknown>[],
+  ) => Promise<readonly ResultatEnregistrement[]>;
   /** Deletes every given id of the table, all at once. */
   readonly supprimer: (table: string, ids: readonly string[]) => Promise<ResultatSuppression>;
 }
@@ -32,6 +44,10 @@ export function accesLocal(db: BaseTekvor, ctx: ContexteAcces): AccesEnregistrem
     enregistrer: async (table, record) => {
       const stocke = await enregistrerEnregistrement(db, table, record, ctx.utilisateur, ctx.formation);
       return { ok: true, record: stocke };
+    },
+    enregistrerLot: async (table, records) => {
+      const stockes = await enregistrerEnregistrements(db, table, records, ctx.utilisateur, ctx.formation);
+      return stockes.map((record) => ({ ok: true, record }));
     },
     supprimer: async (table, ids) => {
       await supprimerEnregistrements(db, table, ids, ctx.utilisateur);

@@ -1,11 +1,13 @@
 // CSV from the list's tools: the export of the displayed records, and the import of a file
-// chosen through the hidden file input into new records of the module.
-import { useRef, type ChangeEvent } from 'react';
+// chosen through the hidden file input into new records of the module. While an import runs its
+// progress is shown and no other import starts, whichever screen the second choice comes from.
+import { useRef, useState, type ChangeEvent } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import type { EnregistrerFichier } from '../csv/enregistrerFichier';
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
 import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
+import type { AccesEnregistrements } from './accesEnregistrements';
 
 interface OptionsCsv {
   readonly definition: DefinitionModule;
@@ -13,6 +15,7 @@ interface OptionsCsv {
   readonly affiches: readonly Enregistrement[];
   readonly peutEcrire: boolean;
   readonly enregistrer: CheminEnregistrement;
+  readonly enregistrerLot?: AccesEnregistrements['enregistrerLot'];
   readonly enregistrerFichier: EnregistrerFichier;
   readonly maintenant: () => Date;
   readonly signaler: (message: string) => void;
@@ -22,9 +25,20 @@ interface OptionsCsv {
   readonly apresImport: () => Promise<void>;
 }
 
+/** Rows handled out of the file's rows, while an import runs. */
+export interface ProgressionImport {
+  readonly fait: number;
+  readonly total: number;
+}
+
+// One import at a time in the whole interface: a file chosen twice, or chosen again from a screen
+// drawn afresh while the first import still runs, must not be imported twice.
+let importEnCours = false;
+
 export function useCsvModule(o: OptionsCsv) {
   const def = o.definition;
   const fichierCsv = useRef<HTMLInputElement>(null);
+  const [progression, setProgression] = useState<ProgressionImport | null>(null);
 
   async function exporter() {
     o.fermerOutils();
@@ -44,21 +58,30 @@ export function useCsvModule(o: OptionsCsv) {
     o.fermerOutils();
     if (!fichier) return;
     if (!o.peutEcrire) return o.signaler(MESSAGE_IMPORT_REFUSE);
-    let texte: string;
+    if (importEnCours) return;
+    importEnCours = true;
+    setProgression({ fait: 0, total: 0 });
     try {
-      texte = await fichier.text();
-    } catch {
-      return o.signaler(MESSAGE_CSV_ILLISIBLE);
+      let texte: string;
+      try {
+        texte = await fichier.text();
+      } catch {
+        return o.signaler(MESSAGE_CSV_ILLISIBLE);
+      }
+      const { enregistrerLot } = o;
+      const resultat = await importerTexteCsv(def, texte, {
+        enregistrer: (ligne) => o.enregistrer(def.table, ligne),
+        enregistrerLot: enregistrerLot && ((lignes) => enregistrerLot(def.table, lignes)),
+        horloge: o.maintenant,
+        surProgression: (fait, total) => setProgression({ fait, total }),
+      });
+      await o.apresImport();
+      o.signaler(resultat.message);
+    } finally {
+      importEnCours = false;
+      setProgression(null);
     }
-    const resultat = await importerTexteCsv(
-      def,
-      texte,
-      (ligne) => o.enregistrer(def.table, ligne),
-      o.maintenant,
-    );
-    await o.apresImport();
-    o.signaler(resultat.message);
   }
 
-  return { fichierCsv, exporter, choisirFichier, importer };
+  return { fichierCsv, exporter, choisirFichier, importer, progression };
 }
