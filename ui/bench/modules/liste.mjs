@@ -209,7 +209,7 @@ try {
     });
 
     if (n === TAILLES[0]) {
-      // Export the 5,000 displayed rows, then import them back (one save per row, journal included).
+      // Export the 5,000 displayed rows, then import them back (a new record and journal entry per row).
       const telechargement = page.waitForEvent('download');
       const debutExport = Date.now();
       await page.getByRole('button', { name: 'CSV', exact: true }).click();

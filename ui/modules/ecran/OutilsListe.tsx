@@ -21,7 +21,14 @@ interface ProprietesOutils {
 
 export function OutilsListe(p: ProprietesOutils) {
   const progression = p.importation && p.importation.total > 0 && (
-    <span className="progression-import" role="status">
+    <span
+      className="progression-import"
+      role="progressbar"
+      aria-label="Importer CSV"
+      aria-valuemin={0}
+      aria-valuemax={p.importation.total}
+      aria-valuenow={p.importation.fait}
+    >
       {p.importation.fait} / {p.importation.total}
     </span>
   );
