@@ -88,7 +88,7 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
           await verifier(`module${i + 1}-liste`);
         }
 
-        // Module 1 in depth: record view, deletion dialog, phone action sheet, form, its errors,
+        // Module 1 in depth: record view, deletion dialog, phone action sheet, form, calendar, errors,
         // training mode, and the dialog that protects a half-typed form.
         await ouvrir(page, forme, ACCUEIL);
         await page.locator('.acces-rapide button').first().click();
@@ -118,6 +118,14 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
         await page.getByRole('button', { name: `Ajouter ${OBJET_MODULE1}` }).click();
         await page.getByRole('heading', { name: `Enregistrer — ${OBJET_MODULE1}` }).waitFor();
         await verifier('module1-formulaire');
+        await page
+          .getByRole('button', { name: /^Ouvrir le calendrier pour / })
+          .first()
+          .click();
+        await page.getByRole('dialog', { name: /^Calendrier / }).waitFor();
+        await verifier('module1-calendrier');
+        await page.keyboard.press('Escape');
+        await page.getByRole('dialog', { name: /^Calendrier / }).waitFor({ state: 'detached' });
         await page.getByRole('button', { name: "S'entraîner sur ce formulaire" }).click();
         await page.getByText('Mode formation — Données fictives isolées').waitFor();
         await verifier('module1-formation');
