@@ -152,19 +152,23 @@ export function largeurChamp(champ: DefinitionChamp): Largeur {
 
 export type Alignement = 'left' | 'center' | 'right';
 
-/** Width of the desktop list's first (reference) column, in pixels; it also carries the example badge. */
-export const LARGEUR_COLONNE_REFERENCE = 176;
-
 /**
- * Returns the pixel width of a desktop list column whose values have a known length (dates,
- * amounts, whole numbers, status badges), or undefined: the other columns share what is left.
+ * How a desktop list column is sized. Columns whose values have a known length (the record's
+ * code, dates, amounts, whole numbers, telephone numbers, status badges) take what they need;
+ * `partage` columns share the width the others leave. The widths themselves belong to the style
+ * sheet, which narrows them when the list is narrow.
  */
-export function largeurColonneBureau(champ: DefinitionChamp): number | undefined {
-  if (champ.type === 'date') return 108;
-  if (estMontantListe(champ)) return 132;
-  if (champ.type === 'entier') return 90;
-  if (champ.type === 'statut') return 180;
-  return undefined;
+export type GabaritColonne = 'reference' | 'date' | 'montant' | 'entier' | 'telephone' | 'statut' | 'partage';
+
+/** Returns how a desktop list column is sized; `premiere` is true for the list's first column. */
+export function gabaritColonneBureau(champ: DefinitionChamp, premiere: boolean): GabaritColonne {
+  if (champ.type === 'date') return 'date';
+  if (estMontantListe(champ)) return 'montant';
+  if (champ.type === 'entier') return 'entier';
+  if (champ.type === 'statut') return 'statut';
+  if (premiere && REFERENCE.test(champ.cle.toLowerCase())) return 'reference';
+  if (champ.type === 'texte' && estCleTelephone(champ.cle)) return 'telephone';
+  return 'partage';
 }
 
 /** Returns the alignment of a desktop list column: numbers right, dates and status centred. */

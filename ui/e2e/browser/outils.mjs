@@ -96,3 +96,13 @@ export async function capture(page, nom) {
   mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: join(ARTEFACTS, nom), fullPage: false });
 }
+
+/** First start: creates the owner with `pin` and the structure "Atelier Mpila", then waits for home. */
+export async function premierDemarrage(page, url, pin = '482615') {
+  await page.goto(url);
+  await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(pin);
+  await page.getByRole('button', { name: 'Configurer ma structure' }).click();
+  await page.getByLabel('Nom de votre structure').fill('Atelier Mpila');
+  await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
+  await page.getByRole('heading', { name: 'Tableau de bord — Atelier Mpila' }).waitFor({ timeout: 30_000 });
+}

@@ -1,13 +1,17 @@
 // The desktop and tablet list: a selection column, the first six list columns, an actions
-// column. Only the rows near the visible part of the page are drawn.
-import { memo, useRef } from 'react';
+// column. A click or tap on a value opens the record. Only the rows near the visible part of the
+// page are drawn.
+import { memo, useMemo, useRef } from 'react';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
-import { alignementBureau, LARGEUR_COLONNE_REFERENCE, largeurColonneBureau } from '../../domain/faitsChamps';
+import { alignementBureau, gabaritColonneBureau, type GabaritColonne } from '../../domain/faitsChamps';
 import { BadgeExemple, BadgeStatut, texteCellule } from './elements';
-import { colonnesBureau, texteEnTete, type SensTri } from './liste';
+import { colonnesBureau, marqueTri, type SensTri } from './liste';
 import { useTrancheVisible } from './virtualisation';
 
-/** Height of one desktop row in pixels; every row has it, so the list can be virtualised. */
+/**
+ * Height of one desktop row in pixels, room for two lines of text; every row has it (longer
+ * values are cut and shown whole on hover), so the list can be virtualised.
+ */
 export const HAUTEUR_LIGNE_BUREAU = 44;
 
 export interface ProprietesListeBureau {
@@ -24,8 +28,13 @@ export interface ProprietesListeBureau {
   readonly onModifier: (e: Enregistrement) => void;
 }
 
+interface Colonne {
+  readonly champ: DefinitionChamp;
+  readonly gabarit: GabaritColonne;
+}
+
 interface ProprietesLigne {
-  readonly colonnes: readonly DefinitionChamp[];
+  readonly colonnes: readonly Colonne[];
   readonly enregistrement: Enregistrement;
   readonly selectionne: boolean;
   readonly devise: string;
@@ -46,7 +55,7 @@ const Enregistrement = memo(function Enregistrement({
   onModifier,
 }: ProprietesLigne) {
   const id = String(e.id);
-  const premiere = colonnes[0] ? String(e[colonnes[0].cle] ?? '') : '';
+  const premiere = colonnes[0] ? String(e[colonnes[0].champ.cle] ?? '') : '';
   return (
     <tr className={selectionne ? 'selectionnee' : undefined} style={{ height: HAUTEUR_LIGNE_BUREAU }}>
       <td className="colonne-selection">
@@ -57,13 +66,23 @@ const Enregistrement = memo(function Enregistrement({
           onChange={() => onSelectionner(id)}
         />
       </td>
-      {colonnes.map((champ, i) => {
+      {colonnes.map(({ champ, gabarit }, i) => {
         const valeur = e[champ.cle];
         const texte = texteCellule(champ, valeur, devise);
         return (
-          <td key={champ.cle} style={{ textAlign: alignementBureau(champ) }} title={texte}>
+          <td
+            key={champ.cle}
+            className={`cellule-bureau gabarit-${gabarit}`}
+            style={{ textAlign: alignementBureau(champ) }}
+            title={texte}
+            onClick={() => onOuvrir(e)}
+          >
             {i === 0 && e.est_exemple === true && <BadgeExemple />}
-            {champ.type === 'statut' ? <BadgeStatut valeur={valeur} /> : texte}
+            {champ.type === 'statut' ? (
+              <BadgeStatut valeur={valeur} />
+            ) : (
+              <span className="texte-cellule">{texte}</span>
+            )}
           </td>
         );
       })}
@@ -88,7 +107,14 @@ const Enregistrement = memo(function Enregistrement({
 });
 
 export function ListeBureau(p: ProprietesListeBureau) {
-  const colonnes = colonnesBureau(p.definition);
+  const colonnes = useMemo(
+    () =>
+      colonnesBureau(p.definition).map((champ, i) => ({
+        champ,
+        gabarit: gabaritColonneBureau(champ, i === 0),
+      })),
+    [p.definition],
+  );
   const corps = useRef<HTMLTableSectionElement>(null);
   const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, HAUTEUR_LIGNE_BUREAU);
   const tout = p.enregistrements.length > 0 && p.selection.size === p.enregistrements.length;
@@ -97,14 +123,11 @@ export function ListeBureau(p: ProprietesListeBureau) {
     <div className="liste-bureau">
       <table>
         <colgroup>
-          <col style={{ width: 44 }} />
-          {colonnes.map((c, i) => (
-            <col
-              key={c.cle}
-              style={{ width: i === 0 ? LARGEUR_COLONNE_REFERENCE : largeurColonneBureau(c) }}
-            />
+          <col className="gabarit-selection" />
+          {colonnes.map(({ champ, gabarit }) => (
+            <col key={champ.cle} className={`gabarit-${gabarit}`} />
           ))}
-          <col style={{ width: p.peutEcrire ? 150 : 96 }} />
+          <col className={p.peutEcrire ? 'gabarit-actions' : 'gabarit-actions lecture'} />
         </colgroup>
         <thead>
           <tr>
@@ -116,28 +139,27 @@ export function ListeBureau(p: ProprietesListeBureau) {
                 onChange={p.onToutSelectionner}
               />
             </th>
-            {colonnes.map((champ) => (
-              <th
-                key={champ.cle}
-                style={{ textAlign: alignementBureau(champ) }}
-                aria-sort={
-                  p.tri.triColonne === champ.cle
-                    ? p.tri.triSens === 'asc'
-                      ? 'ascending'
-                      : 'descending'
-                    : undefined
-                }
-              >
-                <button
-                  type="button"
-                  className="entete-tri"
-                  onClick={() => p.onTrier(champ.cle)}
-                  title={champ.libelle}
+            {colonnes.map(({ champ }) => {
+              const marque = marqueTri(champ, p.tri);
+              return (
+                <th
+                  key={champ.cle}
+                  style={{ textAlign: alignementBureau(champ) }}
+                  aria-sort={marque === '' ? undefined : p.tri.triSens === 'asc' ? 'ascending' : 'descending'}
                 >
-                  {texteEnTete(champ, p.tri)}
-                </button>
-              </th>
-            ))}
+                  <button
+                    type="button"
+                    className={`entete-tri aligne-${alignementBureau(champ)}`}
+                    onClick={() => p.onTrier(champ.cle)}
+                    title={champ.libelle}
+                    aria-label={champ.libelle + marque}
+                  >
+                    <span className="libelle-entete">{champ.libelle}</span>
+                    {marque !== '' && <span className="marque-tri">{marque.trim()}</span>}
+                  </button>
+                </th>
+              );
+            })}
             <th className="colonne-actions">Actions</th>
           </tr>
         </thead>

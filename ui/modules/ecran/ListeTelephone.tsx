@@ -75,7 +75,7 @@ const Enregistrement = memo(function Enregistrement({
           {champ.type === 'statut' ? (
             <BadgeStatut valeur={e[champ.cle]} />
           ) : (
-            texteTelephone(champ, e[champ.cle], devise)
+            <span className="texte-cellule">{texteTelephone(champ, e[champ.cle], devise)}</span>
           )}
         </span>
       ))}
@@ -147,7 +147,7 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
               key={colonnes[i].cle}
               style={{ textAlign: i === 0 ? 'left' : alignementTelephone(colonnes[i]) }}
             >
-              {texte}
+              <span className="texte-cellule">{texte}</span>
             </span>
           ))}
           <span role="cell" className="colonne-menu" />

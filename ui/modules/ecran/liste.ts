@@ -196,13 +196,17 @@ export function basculerTri(
   return { triColonne: colonne, triSens: 'asc' };
 }
 
-/** Header text of a desktop column: the label, and the direction mark on the sort column. */
-export function texteEnTete(
+/**
+ * The direction mark a desktop header adds after its label: " [A-Z]" or " [Z-A]" on the sort
+ * column, nothing on the others. Kept apart from the label so a narrow header can shorten the
+ * label and still show the mark.
+ */
+export function marqueTri(
   champ: DefinitionChamp,
   tri: { triColonne: string | null; triSens: SensTri },
 ): string {
-  if (tri.triColonne !== champ.cle) return champ.libelle;
-  return `${champ.libelle} ${tri.triSens === 'asc' ? '[A-Z]' : '[Z-A]'}`;
+  if (tri.triColonne !== champ.cle) return '';
+  return tri.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]';
 }
 
 /** The first six list columns that are fields of the module. */
