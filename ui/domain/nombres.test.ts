@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { afficherNombre, grouperMilliers, lireNombreSaisi } from './nombres';
+import { afficherNombre, grouperMilliers, lireNombreSaisi, reporterSelection } from './nombres';
 
 describe('lireNombreSaisi', () => {
   it.each([
@@ -64,5 +64,26 @@ describe('grouperMilliers', () => {
     [1234567, '1 234 567'],
   ])('%i is written %j', (n, texte) => {
     expect(grouperMilliers(n)).toBe(texte);
+  });
+});
+
+describe('reporterSelection', () => {
+  it.each([
+    // A Tab selected the whole grouped text: the whole plain text is selected.
+    ['25 000', 0, 6, '25000', [0, 5]],
+    ['-1 500', 0, 6, '-1500', [0, 5]],
+    ['1 999', 0, 5, '1999.99', [0, 7]],
+    // A click between two digits lands between the same digits.
+    ['25 000', 3, 3, '25000', [2, 2]],
+    ['25 000', 2, 2, '25000', [2, 2]],
+    ['1 234 567', 6, 6, '1234567', [4, 4]],
+    ['-1 500', 1, 1, '-1500', [1, 1]],
+    ['25 000', 6, 6, '25000', [5, 5]],
+    // A dragged part keeps its digits.
+    ['1 234 567', 2, 5, '1234567', [1, 4]],
+    // Nothing shown, nothing to select.
+    ['', 0, 0, '', [0, 0]],
+  ])('%j selected %i–%i becomes %j selected %j', (affiche, debut, fin, brut, attendu) => {
+    expect(reporterSelection(affiche, debut, fin, brut)).toEqual(attendu);
   });
 });

@@ -12,15 +12,42 @@ export function grouperMilliers(entierPositif: number): string {
 }
 
 /**
+ * Returns what a number input keeps of a typed text: its digits and "-" signs, in order. Spaces,
+ * letters, "," and "." all go (a "," read as "." goes with the other points).
+ */
+export function nettoyerNombreSaisi(texte: string): string {
+  return texte.replace(/[^0-9-]/g, '');
+}
+
+/** Returns where a caret at `position` in `texte` lands once the text is cleaned. */
+export function positionApresNettoyage(texte: string, position: number): number {
+  return nettoyerNombreSaisi(texte.slice(0, position)).length;
+}
+
+/**
+ * Returns the selection to set in `brut` (the plain text an input switches to when it takes the
+ * focus) for a selection `debut`–`fin` in `affiche` (its grouped text): the whole text stays the
+ * whole text, and a caret keeps its place among the characters, so a Tab still selects all and a
+ * click still lands between the same digits.
+ */
+export function reporterSelection(
+  affiche: string,
+  debut: number,
+  fin: number,
+  brut: string,
+): readonly [number, number] {
+  if (affiche.length > 0 && debut === 0 && fin >= affiche.length) return [0, brut.length];
+  const borner = (p: number) => Math.min(positionApresNettoyage(affiche, p), brut.length);
+  return [borner(debut), borner(fin)];
+}
+
+/**
  * Returns the value of what was typed into an `entier` or `montant` input: spaces and every
  * character other than digits and "-" are dropped (the first "," counts as "."), and what is left
  * is read as a number; nothing, a lone "-" or an unreadable rest gives "".
  */
 export function lireNombreSaisi(texte: string): NombreSaisi {
-  const reste = texte
-    .replace(/[\s\u00A0\u202F]/g, '')
-    .replace(',', '.')
-    .replace(/[^0-9-]/g, '');
+  const reste = nettoyerNombreSaisi(texte);
   if (reste === '' || reste === '-') return '';
   const nombre = Number(reste);
   return Number.isFinite(nombre) ? nombre : '';

@@ -32,6 +32,13 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
     ecrireBrouillon(stockage, suivant);
   }
 
+  // Both refusals are about step-1 fields: one goes when its field changes or when the user moves on
+  // to step 2, and stays when a refusal given on step 2 sends the user back to step 1.
+  function changerEtape(etape: 1 | 2) {
+    if (etape === 2) setErreur('');
+    modifier({ etape });
+  }
+
   async function confirmer(e?: FormEvent) {
     e?.preventDefault();
     if (enCours) return;
@@ -77,10 +84,20 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
               <input
                 value={brouillon.identifiant}
                 autoComplete="username"
-                onChange={(e) => modifier({ identifiant: e.target.value })}
+                onChange={(e) => {
+                  setErreur('');
+                  modifier({ identifiant: e.target.value });
+                }}
               />
             </label>
-            <ChampPin libelle="Code PIN personnel (6 chiffres) *" valeur={pin} surChangement={setPin} />
+            <ChampPin
+              libelle="Code PIN personnel (6 chiffres) *"
+              valeur={pin}
+              surChangement={(v) => {
+                setErreur('');
+                setPin(v);
+              }}
+            />
             <label className="champ">
               <span className="libelle">Pays et devise (CFA / RDC hors ligne) *</span>
               <select value={brouillon.paysCode} onChange={(e) => modifier({ paysCode: e.target.value })}>
@@ -116,11 +133,11 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
         )}
         <div className="actions-porte">
           {brouillon.etape === 1 ? (
-            <button type="button" className="bouton" onClick={() => modifier({ etape: 2 })}>
+            <button type="button" className="bouton" onClick={() => changerEtape(2)}>
               Configurer ma structure
             </button>
           ) : (
-            <button type="button" className="bouton" onClick={() => modifier({ etape: 1 })}>
+            <button type="button" className="bouton" onClick={() => changerEtape(1)}>
               Précédent
             </button>
           )}

@@ -1,5 +1,5 @@
 // A PIN input: hidden digits, numeric keyboard, anything but digits dropped, six at most.
-import { useId } from 'react';
+import { useId, type Ref } from 'react';
 import { filtrerPin } from './pin';
 
 interface Proprietes {
@@ -8,9 +8,11 @@ interface Proprietes {
   surChangement: (pin: string) => void;
   placeholder?: string;
   desactive?: boolean;
+  /** The input, for a screen that puts the focus in it. */
+  saisieRef?: Ref<HTMLInputElement>;
 }
 
-export function ChampPin({ libelle, valeur, surChangement, placeholder, desactive }: Proprietes) {
+export function ChampPin({ libelle, valeur, surChangement, placeholder, desactive, saisieRef }: Proprietes) {
   const id = useId();
   return (
     <div className="champ">
@@ -18,6 +20,7 @@ export function ChampPin({ libelle, valeur, surChangement, placeholder, desactiv
         {libelle}
       </label>
       <input
+        ref={saisieRef}
         id={id}
         type="password"
         inputMode="numeric"

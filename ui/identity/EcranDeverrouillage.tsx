@@ -1,6 +1,7 @@
 // The unlock screen: account, PIN with six dots and a status line, one button. The button is
 // disabled while the PIN is derived, so a second attempt cannot start before the first ends.
-import { useState, type FormEvent } from 'react';
+// The focus waits in the PIN box, at opening and after a refusal: typing the PIN then Enter unlocks.
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { ChampPin } from './ChampPin';
 import type { Compte } from '../domain/compte';
 import { comptesActifs, identifiantInitial, type ResultatDeverrouillage } from './deverrouillage';
@@ -19,6 +20,9 @@ export function EcranDeverrouillage({ comptes, raison, deverrouiller }: Propriet
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
+  const saisiePin = useRef<HTMLInputElement>(null);
+
+  useEffect(() => saisiePin.current?.focus(), []);
 
   async function valider(e: FormEvent) {
     e.preventDefault();
@@ -29,6 +33,7 @@ export function EcranDeverrouillage({ comptes, raison, deverrouiller }: Propriet
       if (!r.ok) {
         setErreur(r.message);
         if (r.viderPin) setPin('');
+        saisiePin.current?.focus();
       }
     } catch (err) {
       setErreur(messageErreur(err));
@@ -75,6 +80,7 @@ export function EcranDeverrouillage({ comptes, raison, deverrouiller }: Propriet
         <ChampPin
           libelle="Code PIN (6 chiffres) *"
           placeholder="••••••"
+          saisieRef={saisiePin}
           valeur={pin}
           surChangement={(v) => {
             setPin(v);

@@ -23,6 +23,14 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
 
       await page.getByText("Initialisation de l'appareil maître").waitFor();
       await capture(page, `navigateur-${forme}-1-assistant.png`);
+      // A refusal about the PIN stays on its step.
+      await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
+      await page.getByText('Le code PIN doit comporter exactement 6 chiffres.').waitFor();
+      await page.getByRole('button', { name: 'Configurer ma structure' }).click();
+      await page
+        .getByText('Le code PIN doit comporter exactement 6 chiffres.')
+        .waitFor({ state: 'detached' });
+      await page.getByRole('button', { name: 'Précédent' }).click();
       await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(PIN);
       await page.getByRole('button', { name: 'Configurer ma structure' }).click();
       await page.getByLabel('Nom de votre structure').fill('Atelier Mpila');
@@ -38,14 +46,15 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
 
       await page.getByRole('button', { name: 'Verrouiller la session' }).click();
       await page.getByText('Session verrouillée manuellement.').waitFor();
-      await page.getByLabel('Code PIN (6 chiffres) *').fill('111111');
-      await page.getByRole('button', { name: "Déverrouiller l'application" }).click();
+      // The focus waits in the PIN box: typing then Enter, at opening and after a refusal.
+      await page.keyboard.type('111111');
+      await page.keyboard.press('Enter');
       await page.getByText('Code PIN incorrect. Veuillez réessayer.').waitFor({ timeout: 30_000 });
       assert.equal(await page.getByLabel('Code PIN (6 chiffres) *').inputValue(), '');
-      await page.getByLabel('Code PIN (6 chiffres) *').fill(PIN);
+      await page.keyboard.type(PIN);
       await page.getByText('PIN complet — prêt à déverrouiller').waitFor();
       await capture(page, `navigateur-${forme}-3-verrou.png`);
-      await page.getByRole('button', { name: "Déverrouiller l'application" }).click();
+      await page.keyboard.press('Enter');
       await page
         .getByRole('heading', { name: 'Tableau de bord — Atelier Mpila' })
         .waitFor({ timeout: 30_000 });

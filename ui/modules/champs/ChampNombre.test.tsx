@@ -45,9 +45,11 @@ function monter(initiale: NombreSaisi = '') {
 }
 
 describe('the number input', () => {
-  it.each([['1 500'], ['1500']])('reads %j as 1500, raw while focused and grouped after', async (frappe) => {
+  // Typing spaces, letters, Tab and clicks are driven with real key events in the browser suite:
+  // the caret they move is not simulated faithfully here.
+  it('reads 1500, raw while focused and grouped after', async () => {
     const { user, saisie, surChangement } = monter();
-    await user.type(saisie, frappe);
+    await user.type(saisie, '1500');
     expect(surChangement).toHaveBeenLastCalledWith(1500);
     expect(saisie.value).toBe('1500');
     await user.tab();
@@ -65,12 +67,12 @@ describe('the number input', () => {
     expect(saisie.value).toBe('25 000');
   });
 
-  it('leaves the value empty for a lone minus sign, and keeps a pasted negative amount', async () => {
+  it('keeps a typed minus sign on screen while the value is still empty', async () => {
     const { user, saisie, surChangement } = monter();
     await user.type(saisie, '-');
     expect(surChangement).toHaveBeenLastCalledWith('');
-    expect(saisie.value).toBe('');
-    await user.paste('-500');
+    expect(saisie.value).toBe('-');
+    await user.type(saisie, '500');
     expect(surChangement).toHaveBeenLastCalledWith(-500);
     await user.tab();
     expect(saisie.value).toBe('-500');

@@ -1,7 +1,8 @@
 // The record form: the module's fields laid out in rows whose widths follow each field's kind
 // (desktop), one per row (narrow tablets) or paired by halves (phones); computed fields follow
-// every keystroke; Enter in a one-line input saves.
-import { useId } from 'react';
+// every keystroke; Enter in a one-line input saves. A refused save brings the first field in
+// error into view and puts the focus in it, wherever the user had scrolled to.
+import { useEffect, useId, useRef } from 'react';
 import { ChampDate } from '../champs/ChampDate';
 import { ChampNombre } from '../champs/ChampNombre';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
@@ -153,14 +154,41 @@ export function Formulaire(p: ProprietesFormulaire) {
   const def = p.definition;
   const telephone = p.largeur <= LARGEUR_TELEPHONE_MAX;
   const titre = `${p.edition ? 'Modifier' : 'Enregistrer'} — ${def.objetCentral}`;
+  const formulaireRef = useRef<HTMLFormElement>(null);
+  // Set by a save request, cleared by the next change: only the messages a save brought move the
+  // focus, never those left while the user types elsewhere.
+  const enregistrementDemande = useRef(false);
+  const { messages } = p;
+
+  useEffect(() => {
+    if (!enregistrementDemande.current || Object.keys(messages).length === 0) return;
+    enregistrementDemande.current = false;
+    const premier = formulaireRef.current?.querySelector<HTMLElement>('[aria-invalid="true"]');
+    if (!premier) return;
+    // Centred, clear of the phone's bottom bar and keyboard. (Test documents have no scrolling.)
+    premier.scrollIntoView?.({ block: 'center' });
+    premier.focus({ preventScroll: true });
+  }, [messages]);
+
+  function enregistrer() {
+    enregistrementDemande.current = true;
+    p.onEnregistrer();
+  }
+
+  function changer(cle: string, valeur: unknown) {
+    enregistrementDemande.current = false;
+    p.onChanger(cle, valeur);
+  }
+
   return (
     <form
+      ref={formulaireRef}
       className="formulaire"
       noValidate
       aria-label={titre}
       onSubmit={(e) => {
         e.preventDefault();
-        p.onEnregistrer();
+        enregistrer();
       }}
     >
       <div className="formulaire-entete">
@@ -186,7 +214,7 @@ export function Formulaire(p: ProprietesFormulaire) {
                 devise={p.devise}
                 telephone={telephone}
                 compact={c.profil === 'compact'}
-                onChanger={p.onChanger}
+                onChanger={changer}
               />
             </div>
           ))}
@@ -214,7 +242,7 @@ export function Formulaire(p: ProprietesFormulaire) {
             <button type="button" className="bouton danger" onClick={p.onAbandonner}>
               Abandonner
             </button>
-            <button type="button" className="bouton principal" onClick={p.onEnregistrer}>
+            <button type="button" className="bouton principal" onClick={enregistrer}>
               Enregistrer
             </button>
           </div>
