@@ -69,8 +69,9 @@ TEST_F(Engine, ContentLengthFormsDecideHowMuchBodyIsRead) {
       {"17abc", unknown_code},
       {"-1", unknown_code},
       {"+", unknown_code},
-      // Capped at 4 MiB, then short: what came before the client stopped sending is the body.
-      {"99999999", joined},
+      // A route without a session refuses a large body before reading it.
+      {"99999999", json_wire(413, "Payload Too Large",
+                             R"({"erreur":"Requête trop volumineuse pour le serveur Wi-Fi.","ok":false})")},
   };
   for (const auto& [length, expected] : cases) {
     const std::string request = "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n" + body;
