@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // Fed as a connection feeds it: growing prefixes, in steps the input itself chooses.
-  const std::size_t step = size == 0 ? 1 : 1 + data[0] % 97;
+  // At most about 32 steps, so that a large input costs no more than a few parses.
+  const std::size_t step = std::max<std::size_t>(size == 0 ? 1 : 1 + data[0] % 97, size / 32);
   wifi::ParseResult early;
   for (std::size_t end = 0; end < size; end = std::min(size, end + step)) {
     early = wifi::parse_request(bytes.substr(0, end), false);

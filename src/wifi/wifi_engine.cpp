@@ -183,6 +183,9 @@ ReadOutcome read_request(int fd, Admission& admission, std::optional<BodyReserva
       auto room = admission.reserve_body(parsed.request.content_length);
       if (!room) return {std::nullopt, server_busy(), true};
       reservation.emplace(std::move(*room));
+      // Room for the whole body at once: growing by doubling would hold up to twice the budget.
+      buffer.reserve(find_header_end(buffer).value_or(buffer.size()) +
+                     static_cast<std::size_t>(parsed.request.content_length));
     }
     const auto deadline = parsed.head_complete ? request_deadline : head_deadline;
     ssize_t n = -1;

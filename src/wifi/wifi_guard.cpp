@@ -28,7 +28,7 @@ std::int64_t backoff_ms(std::uint32_t count) {
 }  // namespace
 
 std::optional<GuessRefusal> GuessGuard::refusal(const Table& table, std::string_view key, std::string_view lock_message,
-                                                std::int64_t now_ms) {
+                                                bool backs_off, std::int64_t now_ms) {
   const auto it = table.find(key);
   if (it == table.end()) return std::nullopt;
   const Failures& f = it->second;
@@ -36,7 +36,7 @@ std::optional<GuessRefusal> GuessGuard::refusal(const Table& table, std::string_
     const std::int64_t left = f.locked_until_ms - now_ms;
     return GuessRefusal{with_number(lock_message, minutes_up(left)), seconds_up(left)};
   }
-  if (f.locked_until_ms != 0 || now_ms - f.last_ms > limits::kWifiGuessForgetMs) return std::nullopt;
+  if (!backs_off || f.locked_until_ms != 0 || now_ms - f.last_ms > limits::kWifiGuessForgetMs) return std::nullopt;
   const std::int64_t wait_until = f.last_ms + backoff_ms(f.count);
   if (wait_until <= now_ms) return std::nullopt;
   const std::int64_t left = wait_until - now_ms;
@@ -65,9 +65,9 @@ void GuessGuard::failed(Table& table, std::string_view key, std::uint32_t lock_a
 
 std::optional<GuessRefusal> GuessGuard::sign_in_refusal(std::string_view identifiant, std::string_view address,
                                                         std::int64_t now_ms) const {
-  if (auto r = refusal(addresses_, address, kAddressLocked, now_ms)) return r;
+  if (auto r = refusal(addresses_, address, kAddressLocked, false, now_ms)) return r;
   if (identifiant.empty()) return std::nullopt;
-  return refusal(accounts_, identifiant, kAccountLocked, now_ms);
+  return refusal(accounts_, identifiant, kAccountLocked, true, now_ms);
 }
 
 void GuessGuard::sign_in_failed(std::string_view identifiant, std::string_view address, std::int64_t now_ms) {
@@ -81,7 +81,7 @@ void GuessGuard::sign_in_succeeded(std::string_view identifiant, std::string_vie
 }
 
 std::optional<GuessRefusal> GuessGuard::code_refusal(std::string_view address, std::int64_t now_ms) const {
-  return refusal(code_addresses_, address, kCodesLocked, now_ms);
+  return refusal(code_addresses_, address, kCodesLocked, true, now_ms);
 }
 
 void GuessGuard::code_failed(std::string_view address, std::int64_t now_ms) {

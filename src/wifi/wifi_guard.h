@@ -1,8 +1,9 @@
 // Slowing down guesses: failed PIN or password sign-ins per account and per device address, and
 // wrong invitation codes per address. The first few failures cost nothing (a typing mistake);
-// after them each attempt waits longer, and past a count the account's or the address's Wi-Fi
-// sign-in is locked for a while. The principal sees the locks in the server status and can lift
-// them. Lives inside the server state, under its lock.
+// after them each attempt on the account (or each code from the address) waits longer, and past
+// a count the account's or the address's Wi-Fi sign-in is locked for a while. An address trying
+// many accounts is only locked, so that lifting an account's lock is enough for its owner. The principal sees the locks
+// in the server status and can lift them. Lives inside the server state, under its lock.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +53,7 @@ class GuessGuard {
   using Table = std::map<std::string, Failures, std::less<>>;
 
   static std::optional<GuessRefusal> refusal(const Table& table, std::string_view key, std::string_view lock_message,
-                                             std::int64_t now_ms);
+                                             bool backs_off, std::int64_t now_ms);
   static void failed(Table& table, std::string_view key, std::uint32_t lock_after, std::int64_t now_ms);
 
   Table accounts_;
