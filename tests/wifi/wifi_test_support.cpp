@@ -113,6 +113,9 @@ const AssetTable& test_assets() {
        "<!doctype html><html><head><title>Atelix</title></head><body><div id=\"root\"></div></body></html>"},
       {"assets/index-abc123.js", "console.log('atelix');"},
       {"icones/aide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
+      // Names with "%" and "+": a path must be decoded exactly once to reach them.
+      {"assets/a%41.js", "'pourcent';"},
+      {"assets/a+b.js", "'plus';"},
   });
   return *table;
 }
