@@ -39,9 +39,10 @@ inline constexpr int kWifiRequestDeadlineMs = 60'000;
 /// that, or one that stops reading, is cut off. It only ever delays itself.
 inline constexpr std::uint64_t kWifiSlowestReaderBytesPerSecond = 65'536;
 /// Live connections at once, in all and from one address. A phone's browser opens at most 6 to
-/// one server; 20 phones need at most 120.
+/// one server; 20 phones need at most 120. Each costs a thread and two descriptors, so the total
+/// stays well inside the usual limit of 1024 descriptors.
 inline constexpr std::size_t kWifiMaxConnections = 256;
-inline constexpr std::size_t kWifiMaxConnectionsPerPeer = 32;
+inline constexpr std::size_t kWifiMaxConnectionsPerPeer = 64;
 /// Memory that the bodies of requests still being read may hold together, in bytes (16 MiB:
 /// four bodies of the largest size at once).
 inline constexpr std::uint64_t kWifiBodyBudgetBytes = 16'777'216;

@@ -211,8 +211,11 @@ std::string dotted(std::uint32_t address) {
   return ::inet_ntop(AF_INET, &a, text, sizeof text) != nullptr ? std::string(text) : std::string();
 }
 
-void handle_connection(Socket conn, std::uint32_t peer, WifiRuntime& runtime, const AssetTable& assets,
-                       Admission& admission) {
+/// Serves one connection. Its place among the live connections is given back once the answer is
+/// sent and before the connection is closed, so that a client that reconnects as soon as it sees
+/// the end is never refused for its own previous connection.
+void handle_connection(Socket conn, std::uint32_t peer, std::optional<ConnectionSlot>& slot, WifiRuntime& runtime,
+                       const AssetTable& assets, Admission& admission) {
   const int fd = conn.fd();
   const int no_delay = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
@@ -221,6 +224,7 @@ void handle_connection(Socket conn, std::uint32_t peer, WifiRuntime& runtime, co
   ReadOutcome outcome = read_request(fd, admission, reservation);
   if (outcome.early_answer) {
     write_response(fd, *outcome.early_answer);
+    slot.reset();
     close_gracefully(conn);
     return;
   }
@@ -235,6 +239,7 @@ void handle_connection(Socket conn, std::uint32_t peer, WifiRuntime& runtime, co
   }
   reservation.reset();  // the request's bytes are no longer needed once the answer is built
   write_response(fd, response);
+  slot.reset();
   // A request read to its end with nothing behind it: closing sends the end of the answer and no
   // reset, so the usual connection is closed at once, without waiting for the client.
   if (outcome.may_still_send || bytes_waiting(fd)) close_gracefully(conn);
@@ -354,7 +359,7 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
       // once; if the system has no thread to give, the listener waits until this one is free.
       if (leave_waiting()) (void)add_thread();
       try {
-        handle_connection(std::move(conn), peer_address, runtime_, *assets_, *admission_);
+        handle_connection(std::move(conn), peer_address, slot, runtime_, *assets_, *admission_);
       } catch (...) {
         // Nothing escapes a connection thread: the connection is closed, the thread goes on.
       }

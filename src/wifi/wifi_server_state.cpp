@@ -121,7 +121,7 @@ Json pull(WifiServerState& state) {
   }
   // Handed over: the queue file is emptied too. Should that fail, the principal would get these
   // changes again after a restart and recognise them by their op_uuid.
-  (void)save_mutation_queue(state);
+  if (!mutations.empty()) (void)save_mutation_queue(state);
   return Json{{"mutations", std::move(mutations)},
               {"comptes_maj", std::move(comptes_maj)},
               {"invitations_maj", std::move(invitations_maj)},

@@ -197,17 +197,18 @@ TEST_F(Limits, RoutesWithoutASessionRefuseALargeBodyBeforeReadingIt) {
 }
 
 TEST(DescriptorLimit, DISABLED_AFloodFromOneAddressLeavesANormalClientAnswered) {
-  // Run under a limit of 256 descriptors (see CMakeLists.txt): a hundred connections from one
-  // neighbour would take them all if each kept its own descriptor and thread.
+  // Run under a limit of 384 descriptors (see CMakeLists.txt): 150 connections from one
+  // neighbour, each holding its client's descriptor, the server's and its thread's wait set,
+  // would take them all.
   RunningServer server(test_assets());
   std::vector<int> flood;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 150; ++i) {
     const int fd = connect_to(server.port(), "127.0.0.5");
     if (fd < 0) break;
     ::send(fd, "G", 1, MSG_NOSIGNAL);
     flood.push_back(fd);
   }
-  EXPECT_EQ(flood.size(), 100u);
+  EXPECT_EQ(flood.size(), 150u);
   std::this_thread::sleep_for(300ms);
   const auto start = Clock::now();
   EXPECT_EQ(http_exchange(server.port(), get("/api/wifi/info")).rfind(kInfoStart, 0), 0u);
