@@ -25,8 +25,9 @@ port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])'
 python3 bench/wifi/slowloris.py "$port" "$SLOW" "$((SOAK + 4))" 3 >"$work/slow.txt" &
 slow=$!
 sleep 2
-# Peak threads, sampled every half second while the soak runs.
-(peak=0; while kill -0 "$server" 2>/dev/null; do
+# Peak threads, sampled every half second while the soak runs (without the server's input, so
+# that closing it still stops the server).
+(exec 3>&-; peak=0; while kill -0 "$server" 2>/dev/null; do
    t=$(awk '/^Threads:/ {print $2}' "/proc/$server/status" 2>/dev/null || echo 0)
    (( t > peak )) && peak=$t && echo "$peak" >"$work/threads"
    sleep 0.5

@@ -237,7 +237,10 @@ void handle_connection(Socket conn, std::uint32_t peer, std::optional<Connection
     // Whatever went wrong, the client gets an answer and the thread lives on.
     response = HttpResponse::json(500, Json{{"ok", false}, {"erreur", kInternalError}});
   }
-  reservation.reset();  // the request's bytes are no longer needed once the answer is built
+  // The request's bytes are no longer needed once the answer is built: a slow reader of the
+  // answer must not keep them.
+  outcome.request.reset();
+  reservation.reset();
   write_response(fd, response);
   slot.reset();
   // A request read to its end with nothing behind it: closing sends the end of the answer and no
