@@ -113,10 +113,12 @@ TEST_F(Limits, ConnectionsPastTheCapForOneAddressAreClosedAndOthersStillServed) 
     send_all(fd, "G");
   }
   std::this_thread::sleep_for(300ms);
-  // The ones past the cap were closed at once, without an answer.
+  // One more is closed at once, without an answer, not left to wait for its time-out.
   const int extra = hold("127.0.0.2");
   ASSERT_GE(extra, 0);
+  const auto start = Clock::now();
   EXPECT_EQ(read_to_end(extra), "");
+  EXPECT_LT(ms_since(start), 2000);
   long long ms = 0;
   EXPECT_EQ(info(ms).rfind(kInfoStart, 0), 0u);
   EXPECT_LT(ms, 2000);
