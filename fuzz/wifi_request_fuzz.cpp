@@ -1,7 +1,9 @@
-// Fuzz target: any bytes as the input of one connection, parsed and, when a request comes out,
+// Fuzz target: any bytes as the input of one connection, parsed as the connection does (growing
+// prefixes, then the end of input) and, when a request comes out,
 // dispatched against a state holding a small snapshot and three signed-in collaborators. Checks
 // that every answer is framed exactly (status line, four headers, a length that matches the
 // body) and that the state's lock is free again afterwards.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -79,18 +81,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const WifiServerState base = make_base_state();
 
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  (void)wifi::parse_request(bytes, false);
+  // Fed as a connection feeds it: growing prefixes, in steps the input itself chooses.
+  // At most about 32 steps, so that a large input costs no more than a few parses.
+  const std::size_t step = std::max<std::size_t>(size == 0 ? 1 : 1 + data[0] % 97, size / 32);
+  wifi::ParseResult early;
+  for (std::size_t end = 0; end < size; end = std::min(size, end + step)) {
+    early = wifi::parse_request(bytes.substr(0, end), false);
+    if (early.status != wifi::ParseStatus::NeedMore) break;
+    if (early.head_complete) (void)wifi::refuse_before_body(early.request);
+  }
   const wifi::ParseResult parsed = wifi::parse_request(bytes, true);
+  // A request complete in a prefix is the very request the whole input gives.
+  if (early.status == wifi::ParseStatus::Complete &&
+      (parsed.status != wifi::ParseStatus::Complete || parsed.request.body != early.request.body ||
+       parsed.request.path != early.request.path || parsed.request.method != early.request.method))
+    std::abort();
   if (parsed.status != wifi::ParseStatus::Complete) return 0;
 
   WifiRuntime runtime;
   *runtime.state = base;
-  int answers = 0;
-  wifi::serve_request(parsed.request, runtime, *assets, [&](const wifi::HttpResponse& response) {
-    ++answers;
-    check_framing(response);
-  });
-  if (answers != 1) std::abort();
+  check_framing(wifi::serve_request(parsed.request, runtime, *assets));
   if (!runtime.lock->try_lock()) std::abort();
   runtime.lock->unlock();
   return 0;

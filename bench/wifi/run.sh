@@ -4,9 +4,12 @@
 # bytes (fetched from the team server first). Each point is measured in ROUNDS alternating rounds
 # (server then nginx, nginx then server, ...) so that a drift of the machine weighs on both
 # sides; prints the median requests/s and p99 latency of each and the ratio of the medians;
-# writes the table to bench/results/. Needs wrk and nginx (Debian packages).
+# writes the table to bench/results/. Needs wrk and nginx (Debian packages). With --soak, runs
+# bench/wifi/soak.sh instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# "run.sh --soak": the endurance run under slow connections instead (bench/wifi/soak.sh).
+if [[ "${1:-}" == "--soak" ]]; then exec bench/wifi/soak.sh; fi
 BUILD_DIR="${BUILD_DIR:-build-wifi}"
 DURATION="${DURATION:-3s}"
 ROUNDS="${ROUNDS:-3}"

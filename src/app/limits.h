@@ -25,9 +25,30 @@ inline constexpr std::uint32_t kWifiPortsTried = 10;
 inline constexpr int kWifiAcceptPollMs = 30;
 /// Pause of the accept loop after an accept error other than "nothing waiting", in milliseconds.
 inline constexpr int kWifiAcceptErrorPauseMs = 60;
-/// Read and write time-outs of one connection, in seconds.
+/// Longest wait for one read, and for one write to make progress, on a connection, in seconds.
 inline constexpr int kWifiReadTimeoutSeconds = 5;
 inline constexpr int kWifiWriteTimeoutSeconds = 5;
+/// The whole header block must arrive within this time of the accept, in milliseconds; a phone
+/// sends it in one packet, so only a stalling client comes near it.
+inline constexpr int kWifiHeadDeadlineMs = 10'000;
+/// The whole request, body included, must arrive within this time of the accept, in
+/// milliseconds (a 4 MiB body at about 0.6 Mbit/s); what came by then is handled as received.
+inline constexpr int kWifiRequestDeadlineMs = 60'000;
+/// A whole answer gets the write time-out plus the time to send its body at the slowest reading
+/// speed still served, in bytes per second (a 4 MiB snapshot: 5 s + 64 s); a reader slower than
+/// that, or one that stops reading, is cut off. It only ever delays itself.
+inline constexpr std::uint64_t kWifiSlowestReaderBytesPerSecond = 65'536;
+/// Live connections at once, in all and from one address. A phone's browser opens at most 6 to
+/// one server; 20 phones need at most 120. Each costs a thread and two descriptors, so the total
+/// stays well inside the usual limit of 1024 descriptors.
+inline constexpr std::size_t kWifiMaxConnections = 256;
+inline constexpr std::size_t kWifiMaxConnectionsPerPeer = 64;
+/// Memory that the bodies of requests still being read may hold together, in bytes (16 MiB:
+/// four bodies of the largest size at once).
+inline constexpr std::uint64_t kWifiBodyBudgetBytes = 16'777'216;
+/// Largest body accepted on a route that needs no session (sign-in, invitation code, sign-out)
+/// and on any route that ignores its body, in bytes; a sign-in needs under 1 KiB.
+inline constexpr std::uint64_t kWifiSessionlessBodyMaxBytes = 16'384;
 /// Longest wait, after the answer is sent, for the client to close before the connection is
 /// closed anyway, in milliseconds.
 inline constexpr int kWifiLingeringCloseMs = 1000;
@@ -49,6 +70,22 @@ inline constexpr std::int64_t kWifiSessionIdleMs = 300'000;
 inline constexpr std::size_t kWifiAppliedOpsKept = 1000;
 /// Characters of the device label kept at sign-in.
 inline constexpr std::size_t kWifiDeviceLabelMaxChars = 80;
+/// Failed sign-ins (or wrong invitation codes) that cost nothing: typing mistakes.
+inline constexpr std::uint32_t kWifiGuessFreeFailures = 3;
+/// After those, each attempt waits twice as long as the one before, from 1 s up to this, in
+/// milliseconds.
+inline constexpr std::int64_t kWifiGuessBackoffMaxMs = 30'000;
+/// Failed sign-ins that lock an account's Wi-Fi sign-in, and from one address; wrong
+/// invitation codes that lock an address out of presenting codes.
+inline constexpr std::uint32_t kWifiAccountLockFailures = 10;
+inline constexpr std::uint32_t kWifiAddressLockFailures = 30;
+inline constexpr std::uint32_t kWifiCodeLockFailures = 10;
+/// How long a lock lasts, and after how long without failure the count starts again, in
+/// milliseconds (15 min).
+inline constexpr std::int64_t kWifiGuessLockMs = 900'000;
+inline constexpr std::int64_t kWifiGuessForgetMs = 900'000;
+/// Accounts or addresses whose failures are remembered at once; the oldest is forgotten first.
+inline constexpr std::size_t kWifiGuessKeysKept = 4096;
 /// Length of a session token and of its stored digest, in hexadecimal characters.
 inline constexpr std::size_t kWifiTokenHexChars = 64;
 // Set by the interface, not the server, and listed for reference: invitations last 15 minutes,

@@ -63,7 +63,12 @@ std::string_view content_type_for(std::string_view path) {
 
 std::optional<ResolvedAsset> resolve_embedded_path(const AssetTable& table, std::string_view request_path) {
   if (!request_path.empty() && request_path.back() == '/') request_path.remove_suffix(1);
-  std::string name = percent_decode(request_path);
+  return resolve_decoded_path(table, percent_decode(request_path));
+}
+
+std::optional<ResolvedAsset> resolve_decoded_path(const AssetTable& table, std::string_view decoded_path) {
+  if (!decoded_path.empty() && decoded_path.back() == '/') decoded_path.remove_suffix(1);
+  std::string name(decoded_path);
   if (!name.empty() && name.front() == '/') name.erase(0, 1);
   if (name.empty()) name = "index.html";
 

@@ -32,4 +32,8 @@ std::string_view content_type_for(std::string_view path);
 /// even index.html is missing.
 std::optional<ResolvedAsset> resolve_embedded_path(const AssetTable& table, std::string_view request_path);
 
+/// The same for a path already decoded (the team server decodes each path once, when it reads
+/// the request): "%" in it is a plain character.
+std::optional<ResolvedAsset> resolve_decoded_path(const AssetTable& table, std::string_view decoded_path);
+
 }  // namespace tekvor

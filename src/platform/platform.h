@@ -40,7 +40,8 @@ void secure_random_bytes(std::span<unsigned char> out);
 
 /// Replaces `target` with `bytes` so that a reader finds the old content or the new, never a
 /// part: missing folders are created (owner-only), a temporary file readable and writable by the
-/// owner only is written beside it, flushed to disk and renamed over `target`. Returns the
+/// owner only is written beside it, flushed to disk and renamed over `target`, and the folder is
+/// flushed so that the rename survives a crash. Returns the
 /// system's description when any step fails; the temporary file is then removed.
 std::optional<std::string> write_file_atomically_owner_only(const std::filesystem::path& target,
                                                             std::string_view bytes);

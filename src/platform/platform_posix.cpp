@@ -161,6 +161,14 @@ std::optional<std::string> write_file_atomically_owner_only(const fs::path& targ
     ::unlink(temp.c_str());
     return describe(err);
   }
+  // The rename itself is on disk only once the folder is: until then a crash may bring back the
+  // old file.
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return describe(errno);
+  const int synced = ::fsync(dir);
+  const int err = errno;
+  ::close(dir);
+  if (synced != 0) return describe(err);
   return std::nullopt;
 }
 

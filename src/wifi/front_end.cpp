@@ -20,7 +20,7 @@ bool is_entry_route(std::string_view path) {
 }
 
 HttpResponse marked_entry_page(const AssetTable& assets) {
-  const auto index = resolve_embedded_path(assets, "index.html");
+  const auto index = resolve_decoded_path(assets, "index.html");
   if (!index) return HttpResponse::text(404, "index.html introuvable");
   return {200, std::string(kHtmlType), mark_entry_page(to_valid_utf8(index->bytes))};
 }
@@ -48,7 +48,9 @@ HttpResponse serve_front_end(std::string_view path, const AssetTable& assets) {
   std::string_view file = path;
   while (!file.empty() && file.front() == '/') file.remove_prefix(1);
   if (file.find("..") != std::string_view::npos) return HttpResponse::text(404, "Not Found");
-  const auto found = resolve_embedded_path(assets, path);
+  // `path` was decoded when the request was read; decoding it again would let "%252e%252e"
+  // through as "..".
+  const auto found = resolve_decoded_path(assets, path);
   if (!found) return HttpResponse::text(404, "index.html introuvable");
   // A missing file falls back to the entry page, sent as found: unmarked.
   return HttpResponse::borrowing(200, std::string(found->content_type), found->bytes);

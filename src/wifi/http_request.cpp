@@ -107,10 +107,10 @@ ParseResult parse_request(std::string_view bytes, bool input_ended) {
   auto head = parse_head(bytes.substr(0, *end));
   if (!head) return {ParseStatus::Reject, {}};
   const std::string_view body = bytes.substr(*end);
-  if (body.size() < head->content_length && !input_ended) return {ParseStatus::NeedMore, {}};
+  if (body.size() < head->content_length && !input_ended) return {ParseStatus::NeedMore, std::move(*head), true};
   head->body =
       std::string(body.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(body.size(), head->content_length))));
-  return {ParseStatus::Complete, std::move(*head)};
+  return {ParseStatus::Complete, std::move(*head), true};
 }
 
 }  // namespace tekvor::wifi

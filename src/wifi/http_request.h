@@ -23,6 +23,8 @@ struct HttpRequest {
   std::uint64_t content_length = 0;
   /// At most `content_length` bytes; shorter when the peer stopped sending early.
   std::string body;
+  /// The client's IPv4 address in dotted form; set by the connection, not read from the bytes.
+  std::string peer;
 };
 
 /// Position just past the first CR LF CR LF of `buffer`, searching from `from`.
@@ -40,10 +42,14 @@ enum class ParseStatus { NeedMore, Reject, Complete };
 
 struct ParseResult {
   ParseStatus status = ParseStatus::NeedMore;
-  HttpRequest request;  ///< meaningful when Complete
+  /// Complete: the whole request. NeedMore with `head_complete`: the request without its body,
+  /// so that the reader can decide whether the announced body is welcome before reading it.
+  HttpRequest request;
+  bool head_complete = false;
 };
 
-/// Reads a request from all the bytes received so far. `input_ended` says the peer closed or a
+/// Reads a request from all the bytes received so far (the one reader of requests: the
+/// connection feeds it everything it has read). `input_ended` says the peer closed or a
 /// read failed: a short body is then taken as it is, a missing header end rejects. A header
 /// block still unfinished at the header cap rejects.
 ParseResult parse_request(std::string_view bytes, bool input_ended);

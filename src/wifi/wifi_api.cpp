@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/limits.h"
+#include "wifi/wifi_guard.h"
 #include "wifi/wifi_text.h"
 
 namespace tekvor::wifi {
@@ -15,9 +16,9 @@ HttpResponse refuse(int status, std::string_view message) {
   return HttpResponse::json(status, Json{{"ok", false}, {"erreur", message}});
 }
 
-Json read_body(const HttpRequest& request) {
-  auto body = parse_json_bounded(request.body, limits::kWifiJsonMaxDepth);
-  return body && body->is_object() ? std::move(*body) : Json::object();
+// A guess refused for now: the wait, in seconds, goes with the message.
+HttpResponse refuse_guess(const GuessRefusal& r) {
+  return HttpResponse::json(429, Json{{"ok", false}, {"erreur", r.message}, {"reessayer_dans_s", r.retry_after_s}});
 }
 
 bool has_password(const Json& account) { return !text_field(account, "mot_de_passe_hash_hex").empty(); }
@@ -61,8 +62,10 @@ HttpResponse salt(const HttpRequest& request, WifiServerState& state) {
                                       {"premier_acces", is_true_field(*account, "premier_acces")}});
 }
 
-HttpResponse rejoindre(const HttpRequest& request, WifiServerState& state) {
-  const std::string code = trim(text_field(read_body(request), "code"));
+HttpResponse rejoindre(const HttpRequest& request, const Json& body, WifiServerState& state) {
+  const auto now = state.services.now_ms();
+  if (const auto wait = state.guesses.code_refusal(request.peer, now)) return refuse_guess(*wait);
+  const std::string code = trim(text_field(body, "code"));
   Json* invitation = nullptr;
   if (state.invitations.is_array())
     for (Json& inv : state.invitations)
@@ -70,14 +73,16 @@ HttpResponse rejoindre(const HttpRequest& request, WifiServerState& state) {
         invitation = &inv;
         break;
       }
-  if (invitation == nullptr) return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
+  if (invitation == nullptr) {
+    state.guesses.code_failed(request.peer, now);
+    return refuse(404, "Code d'invitation introuvable sur l'appareil maître.");
+  }
   const std::string statut = text_field(*invitation, "statut");
   if (statut == "consommee") return refuse(400, "Cette invitation a déjà été utilisée.");
   if (statut == "annulee") return refuse(400, "Cette invitation a été annulée.");
   const Json* expiry = field(*invitation, "expire_le_ms");
   // 0, a missing value or another type means "no expiry".
   const std::uint64_t expire_le_ms = expiry ? non_negative_integer(*expiry).value_or(0) : 0;
-  const auto now = state.services.now_ms();
   if (expire_le_ms != 0 && now >= 0 && expire_le_ms < static_cast<std::uint64_t>(now)) {
     (*invitation)["statut"] = "expiree";
     state.invitations_modifiees = true;
@@ -97,6 +102,7 @@ HttpResponse rejoindre(const HttpRequest& request, WifiServerState& state) {
   if (!is_active_account(*account)) return refuse(403, "Ce compte collaborateur a été révoqué.");
   (*invitation)["statut"] = "reservee";
   state.invitations_modifiees = true;
+  state.guesses.code_succeeded(request.peer);
   return HttpResponse::json(200, Json{{"ok", true},
                                       {"identifiant", text_field(*account, "identifiant")},
                                       {"nom_complet", text_field(*account, "nom_complet")},
@@ -106,8 +112,7 @@ HttpResponse rejoindre(const HttpRequest& request, WifiServerState& state) {
                                       {"sel_hex", text_field(*account, "sel_hex")}});
 }
 
-HttpResponse login(const HttpRequest& request, WifiServerState& state) {
-  const Json body = read_body(request);
+HttpResponse login(const HttpRequest& request, const Json& body, WifiServerState& state) {
   const std::string identifiant = to_lower(trim(text_field(body, "identifiant")));
   const std::string pin = text_field(body, "pin_hash_hex");
   const std::string password = text_field(body, "mot_de_passe_hash_hex");
@@ -120,23 +125,42 @@ HttpResponse login(const HttpRequest& request, WifiServerState& state) {
                                  ? first_chars(label->get<std::string>(), limits::kWifiDeviceLabelMaxChars)
                                  : std::string("Appareil collaborateur");
 
+  const std::int64_t now = state.services.now_ms();
+  if (const auto wait = state.guesses.sign_in_refusal(identifiant, request.peer, now)) return refuse_guess(*wait);
   Json* account = find_account_by_identifiant(state, identifiant);
-  if (account == nullptr) return refuse(401, "Identifiant introuvable sur l'appareil maître.");
+  if (account == nullptr) {
+    state.guesses.sign_in_failed("", request.peer, now);
+    return refuse(401, "Identifiant introuvable sur l'appareil maître.");
+  }
   if (!is_active_account(*account)) return refuse(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
-  if (pin.empty() || !equal_constant_time(pin, text_field(*account, "pin_hash_hex")))
-    return refuse(401, "Code PIN incorrect.");
+  const bool pin_ok = !pin.empty() && equal_constant_time(pin, text_field(*account, "pin_hash_hex"));
   const std::string stored_password = text_field(*account, "mot_de_passe_hash_hex");
-  if (!stored_password.empty() && !equal_constant_time(password, stored_password))
-    return refuse(401, "Mot de passe incorrect.");
-  if (is_true_field(*account, "premier_acces")) {
+  const bool password_ok = stored_password.empty() || equal_constant_time(password, stored_password);
+  if (!pin_ok || !password_ok) {
+    state.guesses.sign_in_failed(identifiant, request.peer, now);
+    return refuse(401, pin_ok ? "Mot de passe incorrect." : "Code PIN incorrect.");
+  }
+  // The account as it will stand; applied only once the new session is safely on disk.
+  Json updated = *account;
+  const bool first_access = is_true_field(*account, "premier_acces");
+  if (first_access) {
     if (new_salt.empty() || new_pin.empty() || new_password.empty())
       return refuse(400,
                     "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et "
                     "votre nouveau PIN à 6 chiffres.");
-    (*account)["sel_hex"] = new_salt;
-    (*account)["pin_hash_hex"] = new_pin;
-    (*account)["mot_de_passe_hash_hex"] = new_password;
-    (*account)["premier_acces"] = false;
+    updated["sel_hex"] = new_salt;
+    updated["pin_hash_hex"] = new_pin;
+    updated["mot_de_passe_hash_hex"] = new_password;
+    updated["premier_acces"] = false;
+  }
+  const std::string token = open_session(state, updated, std::move(device_label));
+  if (!save_state_file(state)) {
+    state.sessions.pop_back();
+    return refuse(503, kStateNotSaved);
+  }
+  state.guesses.sign_in_succeeded(identifiant, request.peer);
+  if (first_access) {
+    *account = updated;
     state.comptes_modifies = true;
   }
   if (!code_invite.empty() && state.invitations.is_array()) {
@@ -146,12 +170,9 @@ HttpResponse login(const HttpRequest& request, WifiServerState& state) {
         state.invitations_modifiees = true;
       }
   }
-  const Json compte = public_account(*account);
-  const std::string token = open_session(state, *account, std::move(device_label));
-  save_state_file(state);
   return HttpResponse::json(200, Json{{"ok", true},
                                       {"token", token},
-                                      {"compte", compte},
+                                      {"compte", public_account(*account)},
                                       {"structure", state.structure},
                                       {"revision", state.revision}});
 }
@@ -180,11 +201,28 @@ void remove_tombstones(WifiServerState& state, std::string_view table, std::stri
   state.tombstones = std::move(kept);
 }
 
-void finish_mutation(WifiServerState& state, std::string op_uuid, bool cut, Json queued) {
-  record_applied(state, std::move(op_uuid), cut);
+// Records the change as applied and queued, raises the revision and writes both to disk before
+// anything is answered. False, with all of it undone, when the disk refused: the change must
+// then not be made either, so that no acknowledged change is ever lost or applied twice.
+bool commit_mutation(WifiServerState& state, const std::string& op_uuid, bool cut, Json queued) {
+  state.applied_op_uuids.push_back(op_uuid);
+  std::vector<std::string> dropped;
+  if (cut) {
+    while (state.applied_op_uuids.size() > limits::kWifiAppliedOpsKept) {
+      dropped.push_back(std::move(state.applied_op_uuids.front()));
+      state.applied_op_uuids.pop_front();
+    }
+  }
   state.mutations.push_back(std::move(queued));
   ++state.revision;
-  save_state_file(state);
+  // The queue first: a crash between the two writes leaves the change queued for the principal.
+  if (save_mutation_queue(state) && save_state_file(state)) return true;
+  --state.revision;
+  state.mutations.pop_back();
+  state.applied_op_uuids.pop_back();
+  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) state.applied_op_uuids.push_front(std::move(*it));
+  (void)save_mutation_queue(state);
+  return false;
 }
 
 HttpResponse upsert(const Json& body, const std::string& table, const std::string& op_uuid, const std::string& user,
@@ -202,15 +240,13 @@ HttpResponse upsert(const Json& body, const std::string& table, const std::strin
 
   const auto existing_table = state.tables.find(table);
   if (existing_table != state.tables.end() && !existing_table->is_array()) return refuse(400, kTableNotAList);
-  Json& list = state.tables[table];
-  if (list.is_null()) list = Json::array();
-
   Json* found = nullptr;
-  for (Json& r : list)
-    if (r.is_object() && text_field(r, "id") == id) {
-      found = &r;
-      break;
-    }
+  if (existing_table != state.tables.end())
+    for (Json& r : *existing_table)
+      if (r.is_object() && text_field(r, "id") == id) {
+        found = &r;
+        break;
+      }
   std::uint64_t version = 1;
   std::string creation = now_text;
   if (found != nullptr) {
@@ -232,13 +268,16 @@ HttpResponse upsert(const Json& body, const std::string& table, const std::strin
   stored["cree_le"] = creation;
   stored["modifie_le"] = now_text;
   stored["est_formation"] = false;
-  if (found != nullptr)
-    *found = stored;
-  else
-    list.push_back(stored);
-  remove_tombstones(state, table, id);
   Json queued{{"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", user}};
-  finish_mutation(state, op_uuid, /*cut=*/true, std::move(queued));
+  if (!commit_mutation(state, op_uuid, /*cut=*/true, std::move(queued))) return refuse(503, kStateNotSaved);
+  if (found != nullptr) {
+    *found = stored;
+  } else {
+    Json& list = state.tables[table];
+    if (list.is_null()) list = Json::array();
+    list.push_back(stored);
+  }
+  remove_tombstones(state, table, id);
   return HttpResponse::json(200, Json{{"ok", true}, {"record", std::move(stored)}, {"revision", state.revision}});
 }
 
@@ -247,6 +286,8 @@ HttpResponse remove(const Json& body, const std::string& table, const std::strin
   const std::string id = text_field(body, "id");
   if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
   const std::string now_text = iso_utc_from_ms(state.services.now_ms());
+  Json queued{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", user}};
+  if (!commit_mutation(state, op_uuid, /*cut=*/false, std::move(queued))) return refuse(503, kStateNotSaved);
   if (const auto it = state.tables.find(table); it != state.tables.end() && it->is_array()) {
     Json kept = Json::array();
     for (Json& r : *it)
@@ -255,18 +296,15 @@ HttpResponse remove(const Json& body, const std::string& table, const std::strin
   }
   remove_tombstones(state, table, id);
   state.tombstones.push_back(Json{{"table", table}, {"id", id}, {"deleted_at", now_text}, {"deleted_by", user}});
-  Json queued{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", user}};
-  finish_mutation(state, op_uuid, /*cut=*/false, std::move(queued));
   return HttpResponse::json(200, Json{{"ok", true}, {"revision", state.revision}});
 }
 
-HttpResponse mutate(const HttpRequest& request, WifiServerState& state) {
+HttpResponse mutate(const HttpRequest& request, const Json& body, WifiServerState& state) {
   SessionCheck check = check_session(state, request.token);
   if (auto* message = std::get_if<std::string>(&check)) return refuse(401, *message);
   const Json& account = std::get<Json>(check);
   const std::string role = text_field(account, "role", "lecteur");
   const std::string user = text_field(account, "identifiant", "collab");
-  const Json body = read_body(request);
   const std::string type = text_field(body, "type");
   if (role == "lecteur") return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
   if (type == "delete" && role == "operateur")
@@ -302,15 +340,20 @@ std::optional<ApiRoute> api_route_for(std::string_view method, std::string_view 
   return std::nullopt;
 }
 
-HttpResponse handle_api(ApiRoute route, const HttpRequest& request, WifiServerState& state) {
+Json read_api_body(const HttpRequest& request) {
+  auto body = parse_json_bounded(request.body, limits::kWifiJsonMaxDepth);
+  return body && body->is_object() ? std::move(*body) : Json::object();
+}
+
+HttpResponse handle_api(ApiRoute route, const HttpRequest& request, const Json& body, WifiServerState& state) {
   try {
     switch (route) {
       case ApiRoute::Info: return info(state);
       case ApiRoute::Salt: return salt(request, state);
-      case ApiRoute::Rejoindre: return rejoindre(request, state);
-      case ApiRoute::Login: return login(request, state);
+      case ApiRoute::Rejoindre: return rejoindre(request, body, state);
+      case ApiRoute::Login: return login(request, body, state);
       case ApiRoute::Snapshot: return snapshot(request, state);
-      case ApiRoute::Mutate: return mutate(request, state);
+      case ApiRoute::Mutate: return mutate(request, body, state);
       case ApiRoute::Logout: return logout(request, state);
     }
   } catch (...) {

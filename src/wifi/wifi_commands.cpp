@@ -23,6 +23,8 @@ CommandResult demarrer_serveur_wifi(const Json& args, WifiRuntime& runtime, cons
     const std::lock_guard<std::mutex> guard(*runtime.lock);
     apply_snapshot(*runtime.state, snapshot);
     load_state_file(*runtime.state);
+    // Keeps the revision on disk as high as in memory, so that it never goes back at a restart.
+    (void)save_state_file(*runtime.state);
   }
   auto outcome = wifi::start_server(port, assets, runtime);
   if (auto* error = std::get_if<std::string>(&outcome)) return CommandResult::fail(*error);
@@ -34,9 +36,12 @@ CommandResult arreter_serveur_wifi(const Json&, WifiRuntime& runtime) {
   return CommandResult::ok();
 }
 
-CommandResult etat_serveur_wifi(const Json&, WifiRuntime& runtime) {
+CommandResult etat_serveur_wifi(const Json& args, WifiRuntime& runtime) {
   const bool running = runtime.running->load();
   const std::lock_guard<std::mutex> guard(*runtime.lock);
+  // Optional: an identifier or an address whose sign-in lock the principal lifts.
+  if (const auto it = args.find("debloquer"); it != args.end() && it->is_string())
+    runtime.state->guesses.lift(wifi::to_lower(wifi::trim(it->get<std::string>())));
   return json_text(server_status(*runtime.state, running));
 }
 
@@ -49,6 +54,7 @@ CommandResult maj_snapshot_wifi(const Json& args, WifiRuntime& runtime) {
   }
   const std::lock_guard<std::mutex> guard(*runtime.lock);
   apply_snapshot(*runtime.state, snapshot);
+  (void)save_state_file(*runtime.state);
   return json_text(Json{{"ok", true}, {"revision", runtime.state->revision}});
 }
 

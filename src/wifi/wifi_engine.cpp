@@ -24,6 +24,8 @@
 
 #include "app/limits.h"
 #include "wifi/http_request.h"
+#include "wifi/wifi_admission.h"
+#include "wifi/wifi_api.h"
 #include "wifi/wifi_dispatch.h"
 
 namespace tekvor::wifi {
@@ -79,15 +81,24 @@ std::variant<Socket, int> listen_on(std::uint16_t port) {
 
 // --- One connection --------------------------------------------------------------------------
 
-ssize_t read_some(int fd, char* buffer, std::size_t size) {
+using Clock = std::chrono::steady_clock;
+
+/// Waits until `fd` is ready for `events`, at most `cap_ms` and never past `deadline`; false on
+/// time-out or error.
+bool wait_ready(int fd, short events, Clock::time_point deadline, int cap_ms) {
   while (true) {
-    const ssize_t n = ::recv(fd, buffer, size, 0);
-    if (n < 0 && errno == EINTR) continue;
-    return n;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, cap_ms)));
+    if (r > 0) return true;  // ready, or hung up: the next read or write tells which
+    if (r == 0 || errno != EINTR) return false;
   }
 }
 
-void write_all(int fd, std::string_view head, std::string_view body) {
+/// Sends head and body; gives up when a write makes no progress for the write time-out or the
+/// whole answer passes `deadline`.
+void write_all(int fd, std::string_view head, std::string_view body, Clock::time_point deadline) {
   std::array<iovec, 2> parts{
       {{const_cast<char*>(head.data()), head.size()}, {const_cast<char*>(body.data()), body.size()}}};
   std::size_t first = 0;
@@ -95,9 +106,12 @@ void write_all(int fd, std::string_view head, std::string_view body) {
     msghdr msg{};
     msg.msg_iov = parts.data() + first;
     msg.msg_iovlen = parts.size() - first;
-    const ssize_t n = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
+    const ssize_t n = ::sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+          wait_ready(fd, POLLOUT, deadline, limits::kWifiWriteTimeoutSeconds * 1000))
+        continue;
       return;  // time-out or closed peer: nothing more to do
     }
     auto sent = static_cast<std::size_t>(n);
@@ -112,6 +126,13 @@ void write_all(int fd, std::string_view head, std::string_view body) {
   }
 }
 
+void write_response(int fd, const HttpResponse& response) {
+  const std::uint64_t body_ms = response.body().size() * 1000 / limits::kWifiSlowestReaderBytesPerSecond;
+  const auto deadline =
+      Clock::now() + std::chrono::seconds(limits::kWifiWriteTimeoutSeconds) + std::chrono::milliseconds(body_ms);
+  write_all(fd, response_head(response), response.body(), deadline);
+}
+
 bool bytes_waiting(int fd) {
   int pending = 0;
   return ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
@@ -122,60 +143,109 @@ bool bytes_waiting(int fd) {
 // briefly.
 void close_gracefully(Socket& conn) {
   ::shutdown(conn.fd(), SHUT_WR);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits::kWifiLingeringCloseMs);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limits::kWifiLingeringCloseMs);
   std::array<char, limits::kWifiReadChunkBytes> sink{};
-  while (true) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{conn.fd(), POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+  while (wait_ready(conn.fd(), POLLIN, deadline, limits::kWifiLingeringCloseMs)) {
     if (::recv(conn.fd(), sink.data(), sink.size(), MSG_DONTWAIT) <= 0) break;
   }
   conn.reset();
 }
 
-void handle_connection(Socket conn, WifiRuntime runtime, const AssetTable* assets) {
+/// What reading a request gave: the request, an answer to send without reading further, or
+/// nothing (the connection is dropped unanswered).
+struct ReadOutcome {
+  std::optional<HttpRequest> request;
+  std::optional<HttpResponse> early_answer;
+  /// The client may still be sending: close gracefully so the answer is not reset away.
+  bool may_still_send = false;
+};
+
+/// Reads one request within its deadlines, feeding every byte read to the request parser. The
+/// body's room is taken from the shared budget once its length is known, before it is read.
+ReadOutcome read_request(int fd, Admission& admission, std::optional<BodyReservation>& reservation) {
+  const auto accepted = Clock::now();
+  const auto head_deadline = accepted + std::chrono::milliseconds(limits::kWifiHeadDeadlineMs);
+  const auto request_deadline = accepted + std::chrono::milliseconds(limits::kWifiRequestDeadlineMs);
+  std::array<char, limits::kWifiReadChunkBytes> chunk{};
+  std::string buffer;
+  bool ended = false;
+  while (true) {
+    ParseResult parsed = parse_request(buffer, ended);
+    if (parsed.status == ParseStatus::Reject) return {};
+    if (parsed.status == ParseStatus::Complete) {
+      const std::size_t body_start = find_header_end(buffer).value_or(buffer.size());
+      const std::uint64_t received = buffer.size() - body_start;
+      const std::uint64_t announced = parsed.request.content_length;
+      return {std::move(parsed.request), std::nullopt, received != announced || announced >= limits::kWifiBodyMaxBytes};
+    }
+    if (parsed.head_complete && !reservation) {
+      if (auto refusal = refuse_before_body(parsed.request)) return {std::nullopt, std::move(refusal), true};
+      auto room = admission.reserve_body(parsed.request.content_length);
+      if (!room) return {std::nullopt, server_busy(), true};
+      reservation.emplace(std::move(*room));
+      // Room for the whole body at once: growing by doubling would hold up to twice the budget.
+      buffer.reserve(find_header_end(buffer).value_or(buffer.size()) +
+                     static_cast<std::size_t>(parsed.request.content_length));
+    }
+    const auto deadline = parsed.head_complete ? request_deadline : head_deadline;
+    ssize_t n = -1;
+    if (wait_ready(fd, POLLIN, deadline, limits::kWifiReadTimeoutSeconds * 1000)) {
+      n = ::recv(fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    }
+    // Closed, failed or out of time: a missing header end drops the request, a short body is
+    // handled as received.
+    if (n <= 0) {
+      if (!parsed.head_complete) return {};
+      ended = true;
+      continue;
+    }
+    buffer.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+}
+
+std::string dotted(std::uint32_t address) {
+  in_addr a{};
+  a.s_addr = htonl(address);
+  char text[INET_ADDRSTRLEN] = {};
+  return ::inet_ntop(AF_INET, &a, text, sizeof text) != nullptr ? std::string(text) : std::string();
+}
+
+/// Serves one connection. Its place among the live connections is given back once the answer is
+/// sent and before the connection is closed, so that a client that reconnects as soon as it sees
+/// the end is never refused for its own previous connection.
+void handle_connection(Socket conn, std::uint32_t peer, std::optional<ConnectionSlot>& slot, WifiRuntime& runtime,
+                       const AssetTable& assets, Admission& admission) {
   const int fd = conn.fd();
-  const timeval read_timeout{limits::kWifiReadTimeoutSeconds, 0};
-  const timeval write_timeout{limits::kWifiWriteTimeoutSeconds, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &read_timeout, sizeof read_timeout);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &write_timeout, sizeof write_timeout);
   const int no_delay = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
 
-  std::array<char, limits::kWifiReadChunkBytes> chunk{};
-  std::string buffer;
-  std::optional<std::size_t> header_end;
-  std::size_t searched = 0;
-  while (!(header_end = find_header_end(buffer, searched))) {
-    if (buffer.size() >= limits::kWifiHeaderBlockMaxBytes) return;  // dropped, unanswered
-    searched = buffer.size() >= 3 ? buffer.size() - 3 : 0;
-    const ssize_t n = read_some(fd, chunk.data(), chunk.size());
-    if (n <= 0) return;  // closed, failed or timed out before the header ended
-    buffer.append(chunk.data(), static_cast<std::size_t>(n));
+  std::optional<BodyReservation> reservation;
+  ReadOutcome outcome = read_request(fd, admission, reservation);
+  if (outcome.early_answer) {
+    write_response(fd, *outcome.early_answer);
+    slot.reset();
+    close_gracefully(conn);
+    return;
   }
-  auto request = parse_head(std::string_view(buffer).substr(0, *header_end));
-  if (!request) return;
-
-  std::string body = buffer.substr(*header_end);
-  while (body.size() < request->content_length) {
-    const ssize_t n = read_some(fd, chunk.data(), chunk.size());
-    if (n <= 0) break;  // a short body is handled as received
-    body.append(chunk.data(), static_cast<std::size_t>(n));
+  if (!outcome.request) return;  // dropped, unanswered
+  outcome.request->peer = dotted(peer);
+  HttpResponse response = HttpResponse::text(500, "Internal Server Error");
+  try {
+    response = serve_request(*outcome.request, runtime, assets);
+  } catch (...) {
+    // Whatever went wrong, the client gets an answer and the thread lives on.
+    response = HttpResponse::json(500, Json{{"ok", false}, {"erreur", kInternalError}});
   }
-  // A request that did not end where it said (more bytes, fewer, or a length over the limit)
-  // comes from a client that may still be sending.
-  const bool may_still_send =
-      body.size() != request->content_length || request->content_length >= limits::kWifiBodyMaxBytes;
-  if (body.size() > request->content_length) body.resize(static_cast<std::size_t>(request->content_length));
-  request->body = std::move(body);
-
-  serve_request(*request, runtime, *assets,
-                [fd](const HttpResponse& response) { write_all(fd, response_head(response), response.body()); });
+  // The request's bytes are no longer needed once the answer is built: a slow reader of the
+  // answer must not keep them.
+  outcome.request.reset();
+  reservation.reset();
+  write_response(fd, response);
+  slot.reset();
   // A request read to its end with nothing behind it: closing sends the end of the answer and no
   // reset, so the usual connection is closed at once, without waiting for the client.
-  if (may_still_send || bytes_waiting(fd)) close_gracefully(conn);
+  if (outcome.may_still_send || bytes_waiting(fd)) close_gracefully(conn);
 }
 
 // --- The server's threads ---------------------------------------------------------------------
@@ -188,7 +258,12 @@ void handle_connection(Socket conn, WifiRuntime runtime, const AssetTable* asset
 class ServerRun : public std::enable_shared_from_this<ServerRun> {
  public:
   ServerRun(Socket listener, WifiRuntime runtime, const AssetTable* assets, std::uint64_t generation)
-      : listener_(std::move(listener)), runtime_(std::move(runtime)), assets_(assets), generation_(generation) {}
+      : listener_(std::move(listener)),
+        runtime_(std::move(runtime)),
+        assets_(assets),
+        generation_(generation),
+        admission_(std::make_shared<Admission>(limits::kWifiMaxConnections, limits::kWifiMaxConnectionsPerPeer,
+                                               limits::kWifiBodyBudgetBytes)) {}
 
   /// Starts one more waiting thread; false when the system has none to give.
   bool add_thread() {
@@ -269,26 +344,39 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
       if (!keep_running()) continue;  // stopped while waiting: take no more connections
       // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
       // block, bounded by the connection's time-outs.
-      Socket conn(::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+      sockaddr_in peer{};
+      socklen_t peer_len = sizeof peer;
+      Socket conn(::accept4(listener_.fd(), reinterpret_cast<sockaddr*>(&peer), &peer_len, SOCK_CLOEXEC));
       if (!conn.valid()) {
         // Taken by another thread (EAGAIN), or out of descriptors: the next may fare better.
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED)
           pause_ms(limits::kWifiAcceptErrorPauseMs);
         continue;
       }
+      // Past a cap the connection is closed at once: one neighbour cannot take every place, and
+      // a flood of them is never waited for.
+      const std::uint32_t peer_address = ntohl(peer.sin_addr.s_addr);
+      auto slot = admission_->admit(peer_address);
+      if (!slot) continue;
       // The last waiting thread starts another before serving, so the next connection is taken at
       // once; if the system has no thread to give, the listener waits until this one is free.
       if (leave_waiting()) (void)add_thread();
-      handle_connection(std::move(conn), runtime_, assets_);
+      try {
+        handle_connection(std::move(conn), peer_address, slot, runtime_, *assets_, *admission_);
+      } catch (...) {
+        // Nothing escapes a connection thread: the connection is closed, the thread goes on.
+      }
+      slot.reset();
       if (!enter_waiting()) return;
       idle_since = std::chrono::steady_clock::now();
     }
   }
 
   Socket listener_;
-  const WifiRuntime runtime_;
+  WifiRuntime runtime_;
   const AssetTable* const assets_;
   const std::uint64_t generation_;
+  const std::shared_ptr<Admission> admission_;
   std::atomic<std::uint32_t> waiting_{0};
 };
 

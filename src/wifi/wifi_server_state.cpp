@@ -32,7 +32,8 @@ const Json* find_account_by_id(const Json& comptes, std::string_view id) {
   return nullptr;
 }
 
-// Lays one queued change over a copy of the snapshot's tables.
+}  // namespace
+
 void lay_mutation(Json& tables, const Json& mutation) {
   const std::string table = text_field(mutation, "table");
   const std::string type = text_field(mutation, "type");
@@ -59,8 +60,6 @@ void lay_mutation(Json& tables, const Json& mutation) {
     list = std::move(kept);
   }
 }
-
-}  // namespace
 
 void apply_snapshot(WifiServerState& state, const Json& snapshot) {
   if (const Json* v = field(snapshot, "app_nom"); v && v->is_string()) state.app_nom = v->get<std::string>();
@@ -103,7 +102,8 @@ Json server_status(const WifiServerState& state, bool running) {
               {"port", state.port},
               {"url_base", running ? "http://" + state.ip + ":" + std::to_string(state.port) : std::string()},
               {"sessions", active_sessions_json(state, now)},
-              {"revision", state.revision}};
+              {"revision", state.revision},
+              {"blocages", state.guesses.locks_json(now)}};
 }
 
 Json pull(WifiServerState& state) {
@@ -119,6 +119,9 @@ Json pull(WifiServerState& state) {
     invitations_maj = state.invitations;
     state.invitations_modifiees = false;
   }
+  // Handed over: the queue file is emptied too. Should that fail, the principal would get these
+  // changes again after a restart and recognise them by their op_uuid.
+  if (!mutations.empty()) (void)save_mutation_queue(state);
   return Json{{"mutations", std::move(mutations)},
               {"comptes_maj", std::move(comptes_maj)},
               {"invitations_maj", std::move(invitations_maj)},
@@ -129,12 +132,6 @@ Json pull(WifiServerState& state) {
 bool is_applied(const WifiServerState& state, std::string_view op_uuid) {
   return std::find(state.applied_op_uuids.begin(), state.applied_op_uuids.end(), op_uuid) !=
          state.applied_op_uuids.end();
-}
-
-void record_applied(WifiServerState& state, std::string op_uuid, bool cut) {
-  state.applied_op_uuids.push_back(std::move(op_uuid));
-  if (cut)
-    while (state.applied_op_uuids.size() > limits::kWifiAppliedOpsKept) state.applied_op_uuids.pop_front();
 }
 
 }  // namespace tekvor

@@ -19,6 +19,7 @@
 
 #include "core/json.h"
 #include "platform/platform.h"
+#include "wifi/wifi_guard.h"
 
 namespace tekvor {
 
@@ -97,6 +98,8 @@ struct WifiServerState {
   bool invitations_modifiees = false;
 
   WifiServices services = WifiServices::system();
+  /// Failed sign-ins and invitation codes, for the back-off and the locks.
+  wifi::GuessGuard guesses;
   /// Key of the session tokens, drawn on first use.
   std::optional<std::array<std::uint8_t, 16>> token_key;
 };
@@ -118,7 +121,8 @@ void apply_snapshot(WifiServerState& state, const Json& snapshot);
 /// The active sessions as the principal sees them, in list order.
 Json active_sessions_json(const WifiServerState& state, std::int64_t now_ms);
 
-/// `actif`, `ip`, `port`, `url_base` (empty when not running), active `sessions`, `revision`.
+/// `actif`, `ip`, `port`, `url_base` (empty when not running), active `sessions`, `revision`,
+/// and `blocages`, the sign-in locks in force.
 Json server_status(const WifiServerState& state, bool running);
 
 /// Hands over, and empties, the queue; the changed accounts and invitations when the server
@@ -145,9 +149,6 @@ void revoke_sessions(WifiServerState& state, std::string_view token, bool also_b
 
 bool is_applied(const WifiServerState& state, std::string_view op_uuid);
 
-/// Remembers `op_uuid`; with `cut`, keeps only the newest ids up to the limit.
-void record_applied(WifiServerState& state, std::string op_uuid, bool cut);
-
 // --- State file --------------------------------------------------------------------------------
 
 /// Where the state file lives, or nothing when there is no data folder.
@@ -157,11 +158,22 @@ std::optional<std::filesystem::path> state_file_path(const WifiServerState& stat
 /// digest of its token, never the token).
 std::string state_file_text(const WifiServerState& state);
 
-/// Writes the state file atomically, owner-only. Failures change nothing and are not reported.
-void save_state_file(const WifiServerState& state);
+/// Writes the state file atomically, owner-only. False when there is a location and the write
+/// failed (the previous file then stays whole); true when written or when there is no file.
+bool save_state_file(const WifiServerState& state);
 
-/// Restores sessions (still valid ones), applied ids and the revision (never lowered) from the
-/// state file; no file, or an unreadable one, changes nothing.
+/// Writes the queue of unpulled changes to its own file beside the state file, the same way,
+/// so that an acknowledged change survives a crash. Same answer as save_state_file.
+bool save_mutation_queue(const WifiServerState& state);
+
+/// Removes temporary files that a save interrupted by a crash left beside the state file;
+/// restores sessions (still valid ones), applied ids and the revision (never lowered) from the
+/// state file, and the unpulled changes from the queue file, laid over the tables; a missing or
+/// unreadable file changes nothing.
 void load_state_file(WifiServerState& state);
+
+/// Lays one queued change over `tables` (an upsert replaces or appends its record, a delete
+/// removes the record's id).
+void lay_mutation(Json& tables, const Json& mutation);
 
 }  // namespace tekvor

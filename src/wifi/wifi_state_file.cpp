@@ -1,6 +1,7 @@
 // The state file wifi_state.json: applied operation ids, revision and sessions, kept across
-// restarts. It never holds a token: each session keeps the SHA-256 digest of its token, which is
-// enough to recognise the token when the collaborator presents it again.
+// restarts; beside it wifi_mutations.json, the changes accepted and not yet pulled. It never holds a token: each
+// session keeps the SHA-256 digest of its token, which is enough to recognise the token when the collaborator presents
+// it again.
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,7 @@ using wifi::text_field;
 namespace {
 
 constexpr std::string_view kFileName = "wifi_state.json";
+constexpr std::string_view kQueueFileName = "wifi_mutations.json";
 constexpr std::string_view kVendorFolder = "TEKVOR";
 constexpr std::string_view kDefaultPackage = "com.tekvor.app";
 
@@ -57,22 +59,74 @@ std::string state_file_text(const WifiServerState& state) {
       Json{{"applied_op_uuids", std::move(ids)}, {"revision", state.revision}, {"sessions", std::move(sessions)}});
 }
 
-void save_state_file(const WifiServerState& state) {
+bool save_state_file(const WifiServerState& state) {
   const auto path = state_file_path(state);
-  if (!path) return;
-  // A failed save leaves the previous file whole; the state in memory is what counts.
-  (void)platform::write_file_atomically_owner_only(*path, state_file_text(state));
+  if (!path) return true;
+  // A failed save leaves the previous file whole.
+  return !platform::write_file_atomically_owner_only(*path, state_file_text(state));
 }
+
+bool save_mutation_queue(const WifiServerState& state) {
+  const auto path = state_file_path(state);
+  if (!path) return true;
+  Json list = Json::array();
+  for (const Json& m : state.mutations) list.push_back(m);
+  return !platform::write_file_atomically_owner_only(path->parent_path() / std::string(kQueueFileName),
+                                                     wifi::compact_json(Json{{"mutations", std::move(list)}}));
+}
+
+namespace {
+
+// A save writes ".<name>.XXXXXX" and renames it; a crash in between leaves it behind.
+void remove_stale_temporary_files(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    for (const std::string_view file : {kFileName, kQueueFileName}) {
+      const std::string prefix = "." + std::string(file) + ".";
+      if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) {
+        std::error_code ignored;
+        fs::remove(entry.path(), ignored);
+      }
+    }
+  }
+}
+
+std::optional<Json> read_json_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  Json value = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  return value;
+}
+
+// The file's queue replaces the one in memory (the file is written at every change, so it holds
+// at least as much) and is laid over the tables, so that collaborators still see those changes.
+void load_mutation_queue(WifiServerState& state, const fs::path& folder) {
+  const auto file = read_json_file(folder / std::string(kQueueFileName));
+  if (!file) return;
+  const Json* list = wifi::field(*file, "mutations");
+  if (list == nullptr || !list->is_array()) return;
+  std::vector<Json> restored;
+  for (const Json& m : *list)
+    if (m.is_object()) restored.push_back(m);
+  if (!state.tables.is_object()) state.tables = Json::object();
+  for (const Json& m : restored) lay_mutation(state.tables, m);
+  state.mutations = std::move(restored);
+}
+
+}  // namespace
 
 void load_state_file(WifiServerState& state) {
   const auto path = state_file_path(state);
   if (!path) return;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const Json file = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (file.is_discarded() || !file.is_object()) return;
+  remove_stale_temporary_files(path->parent_path());
+  load_mutation_queue(state, path->parent_path());
+  const auto read = read_json_file(*path);
+  if (!read) return;
+  const Json& file = *read;
 
   const std::int64_t now = state.services.now_ms();
   if (const Json* list = wifi::field(file, "sessions"); list && list->is_array()) {

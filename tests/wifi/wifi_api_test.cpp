@@ -62,7 +62,14 @@ TEST_F(Api, RefusalsWithoutASession) {
                "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre "
                "nouveau PIN à 6 chiffres.")},
   };
-  for (const auto& [request, expected] : cases) EXPECT_EQ(send(request), expected) << request;
+  for (const auto& [request, expected] : cases) {
+    {
+      // Each case from a clean slate: the guess back-off has its own tests.
+      const std::lock_guard<std::mutex> guard(*server.runtime().lock);
+      state().guesses = GuessGuard();
+    }
+    EXPECT_EQ(send(request), expected) << request;
+  }
   // Refusals change nothing but the expired invitation's state.
   EXPECT_EQ(state().invitations[3]["statut"], "expiree");
   EXPECT_EQ(state().comptes[4]["sel_hex"], "0000");
@@ -265,10 +272,11 @@ TEST_F(Api, LogoutEndsOnlyTheMatchingSession) {
 }
 
 TEST_F(Api, DeeplyNestedBodiesCountAsUnreadable) {
-  const std::string deep = R"({"identifiant":"ben","pin_hash_hex":"pinben","x":)" + std::string(100'000, '[') +
-                           std::string(100'000, ']') + "}";
-  EXPECT_EQ(send(post("/api/wifi/login", deep)),
-            refusal(401, "Unauthorized", "Identifiant introuvable sur l'appareil maître."));
+  const std::string token = server.login("ben", "pinben");
+  const std::string deep = R"({"type":"upsert","table":"module1","op_uuid":"op-deep","x":)" +
+                           std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  EXPECT_EQ(send(post("/api/wifi/mutate", deep, token)),
+            refusal(400, "Bad Request", "Paramètres de mutation incomplets (table/op_uuid)."));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(Commands, AllSixAreRegisteredWithTheirArguments) {
 
 TEST_F(Commands, StatusBeforeAnyStartIsInactive) {
   EXPECT_EQ(run("etat_serveur_wifi").value(),
-            R"({"actif":false,"ip":"127.0.0.1","port":47820,"revision":0,"sessions":[],"url_base":""})");
+            R"({"actif":false,"blocages":[],"ip":"127.0.0.1","port":47820,"revision":0,"sessions":[],"url_base":""})");
 }
 
 TEST_F(Commands, StartAppliesTheSnapshotAndASecondStartBindsNothingNew) {

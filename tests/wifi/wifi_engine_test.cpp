@@ -69,8 +69,9 @@ TEST_F(Engine, ContentLengthFormsDecideHowMuchBodyIsRead) {
       {"17abc", unknown_code},
       {"-1", unknown_code},
       {"+", unknown_code},
-      // Capped at 4 MiB, then short: what came before the client stopped sending is the body.
-      {"99999999", joined},
+      // A route without a session refuses a large body before reading it.
+      {"99999999", json_wire(413, "Payload Too Large",
+                             R"({"erreur":"Requête trop volumineuse pour le serveur Wi-Fi.","ok":false})")},
   };
   for (const auto& [length, expected] : cases) {
     const std::string request = "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: " + length + "\r\n\r\n" + body;
@@ -93,6 +94,16 @@ TEST_F(Engine, FilePathsGetTheFileOrTheUnmarkedPageOr404) {
   EXPECT_EQ(send(get("/assets/absent.js")), wire(200, "OK", kHtml, kIndex));
   EXPECT_EQ(send(get("/assets/../index.html")), wire(404, "Not Found", "text/plain", "Not Found"));
   EXPECT_EQ(send(get("/assets/%2e%2e/index.html")), wire(404, "Not Found", "text/plain", "Not Found"));
+}
+
+TEST_F(Engine, APathIsDecodedExactlyOnce) {
+  const std::string js = "application/javascript; charset=utf-8";
+  // "%25" is a "%" in the name, never the start of a second round of decoding.
+  EXPECT_EQ(send(get("/assets/a%2541.js")), wire(200, "OK", js, "'pourcent';"));
+  EXPECT_EQ(send(get("/assets/%252e%252e/index.html")), wire(200, "OK", kHtml, kIndex));
+  // "%2B" is a "+" in the name; a "+" itself reads as a space.
+  EXPECT_EQ(send(get("/assets/a%2Bb.js")), wire(200, "OK", js, "'plus';"));
+  EXPECT_EQ(send(get("/assets/a+b.js")), wire(200, "OK", kHtml, kIndex));
   // HEAD is answered like GET, body included.
   EXPECT_EQ(send("HEAD /assets/index-abc123.js HTTP/1.1\r\n\r\n"),
             wire(200, "OK", "application/javascript; charset=utf-8", "console.log('atelix');"));

@@ -30,6 +30,10 @@ HttpRequest request(std::string method, std::string path, const Json& body = nul
   return r;
 }
 
+HttpResponse handle_api_for_test(ApiRoute route, const HttpRequest& r, WifiServerState& s) {
+  return handle_api(route, r, read_api_body(r), s);
+}
+
 struct State : ::testing::Test {
   TestClock clock;
   // Memory-backed when available: every save is flushed to disk, which a real disk makes slow.
@@ -45,13 +49,15 @@ struct State : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  Json call(ApiRoute route, const HttpRequest& r) { return Json::parse(handle_api(route, r, state).body()); }
+  Json call(ApiRoute route, const HttpRequest& r) { return Json::parse(handle_api_for_test(route, r, state).body()); }
   std::string login(WifiServerState& s, std::string identifiant, std::string pin) {
     const Json body{{"identifiant", identifiant}, {"pin_hash_hex", pin}};
-    return Json::parse(handle_api(ApiRoute::Login, request("POST", "/api/wifi/login", body), s).body())["token"];
+    return Json::parse(
+        handle_api_for_test(ApiRoute::Login, request("POST", "/api/wifi/login", body), s).body())["token"];
   }
   Json check(WifiServerState& s, const std::string& token) {
-    return Json::parse(handle_api(ApiRoute::Snapshot, request("GET", "/api/wifi/snapshot", nullptr, token), s).body());
+    return Json::parse(
+        handle_api_for_test(ApiRoute::Snapshot, request("GET", "/api/wifi/snapshot", nullptr, token), s).body());
   }
   Json upsert(const std::string& token, const std::string& op, const std::string& id) {
     return call(ApiRoute::Mutate,
@@ -174,18 +180,21 @@ TEST_F(State, RestartGoesOnWithTheSameTokenFromAFileThatHoldsNoToken) {
   apply_snapshot(restarted, small_snapshot());
   load_state_file(restarted);
   EXPECT_EQ(restarted.revision, 2u);
-  EXPECT_TRUE(restarted.mutations.empty());
+  // The unpulled change survived the process, in the principal's queue and in the tables.
+  ASSERT_EQ(restarted.mutations.size(), 1u);
+  EXPECT_EQ(restarted.mutations[0]["op_uuid"], "op-1");
+  EXPECT_EQ(restarted.tables["module1"].back()["id"], "a");
   EXPECT_EQ(check(restarted, token)["compte"]["identifiant"], "ben");
-  // The unpulled change died with the process; sending it again is recognised as a repeat.
-  EXPECT_EQ(
-      Json::parse(
-          handle_api(ApiRoute::Mutate,
-                     request("POST", "/api/wifi/mutate",
-                             {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-1"}, {"record", {{"id", "a"}}}},
-                             token),
-                     restarted)
-              .body())["idempotent"],
-      true);
+  // Sending it again is recognised as a repeat.
+  EXPECT_EQ(Json::parse(
+                handle_api_for_test(
+                    ApiRoute::Mutate,
+                    request("POST", "/api/wifi/mutate",
+                            {{"type", "upsert"}, {"table", "module1"}, {"op_uuid", "op-1"}, {"record", {{"id", "a"}}}},
+                            token),
+                    restarted)
+                    .body())["idempotent"],
+            true);
   // The principal sees the restored session by the digest, and may end it by that handle.
   const Json status = server_status(restarted, true);
   ASSERT_EQ(status["sessions"].size(), 1u);
@@ -245,7 +254,8 @@ TEST(StateWithoutFolder, EverythingWorksInMemoryAndNoFileAppears) {
   apply_snapshot(state, small_snapshot());
   EXPECT_FALSE(state_file_path(state));
   const Json body{{"identifiant", "ben"}, {"pin_hash_hex", "pinben"}};
-  const Json login = Json::parse(handle_api(ApiRoute::Login, request("POST", "/api/wifi/login", body), state).body());
+  const Json login =
+      Json::parse(handle_api_for_test(ApiRoute::Login, request("POST", "/api/wifi/login", body), state).body());
   EXPECT_EQ(login["ok"], true);
   save_state_file(state);
   load_state_file(state);

@@ -8,8 +8,19 @@
 
 namespace tekvor::wifi::test {
 
-int connect_to(std::uint16_t port) {
+int connect_to(std::uint16_t port, const char* from) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  // The usual client lets the system choose its address, as a phone does.
+  if (std::string_view(from) != "127.0.0.1") {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &source.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -102,6 +113,9 @@ const AssetTable& test_assets() {
        "<!doctype html><html><head><title>Atelix</title></head><body><div id=\"root\"></div></body></html>"},
       {"assets/index-abc123.js", "console.log('atelix');"},
       {"icones/aide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
+      // Names with "%" and "+": a path must be decoded exactly once to reach them.
+      {"assets/a%41.js", "'pourcent';"},
+      {"assets/a+b.js", "'plus';"},
   });
   return *table;
 }

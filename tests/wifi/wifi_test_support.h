@@ -102,8 +102,9 @@ inline std::uint16_t free_port() {
   return ntohs(addr.sin_port);
 }
 
-/// A connection to 127.0.0.1:`port`; -1 if it could not connect.
-int connect_to(std::uint16_t port);
+/// A connection to 127.0.0.1:`port`, from the loopback address `from` (another neighbour
+/// for the server's per-address limits); -1 if it could not connect.
+int connect_to(std::uint16_t port, const char* from = "127.0.0.1");
 
 /// Every byte the server sends on `fd` until it closes (or resets) the connection.
 std::string read_to_end(int fd);
