@@ -5,19 +5,10 @@
 // the running import can be looked at without racing it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, serveurEtNavigateurDeSuite, TAILLES } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES, premierDemarrage } from './outils.mjs';
 
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
 const LIGNES = 1000;
-
-async function premierDemarrage(page, url) {
-  await page.goto(url);
-  await page.getByLabel('Code PIN personnel (6 chiffres) *').fill('482615');
-  await page.getByRole('button', { name: 'Configurer ma structure' }).click();
-  await page.getByLabel('Nom de votre structure').fill('Atelier Mpila');
-  await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
-  await page.getByRole('heading', { name: 'Tableau de bord — Atelier Mpila' }).waitFor({ timeout: 30_000 });
-}
 
 function fichierCsv(nom, nombre, client) {
   const lignes = ['Client / TPE;Postes / Qté;Prix unitaire'];

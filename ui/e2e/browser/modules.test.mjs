@@ -2,20 +2,11 @@
 // ticket, edit it, find it, delete it; then bring tickets in from a CSV file.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, serveurEtNavigateurDeSuite, TAILLES } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES, premierDemarrage } from './outils.mjs';
 
 const PIN = '482615';
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
 const NOM_COURT = 'Tickets & Interventions';
-
-async function premierDemarrage(page, url) {
-  await page.goto(url);
-  await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(PIN);
-  await page.getByRole('button', { name: 'Configurer ma structure' }).click();
-  await page.getByLabel('Nom de votre structure').fill('Atelier Mpila');
-  await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();
-  await page.getByRole('heading', { name: 'Tableau de bord — Atelier Mpila' }).waitFor({ timeout: 30_000 });
-}
 
 async function ouvrirModule1(page, telephone) {
   await page
@@ -40,7 +31,7 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
       const page = await contexte.newPage();
       const erreurs = [];
       page.on('pageerror', (e) => erreurs.push(e.message));
-      await premierDemarrage(page, suite.serveur.url);
+      await premierDemarrage(page, suite.serveur.url, PIN);
       await ouvrirModule1(page, telephone);
       await page.getByText(`Aucun élément enregistré dans ${NOM_MODULE}.`).waitFor();
 
@@ -103,7 +94,7 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
   it('imports a CSV file and shows its rows', async () => {
     const contexte = await suite.navigateur.newContext({ viewport: TAILLES.bureau });
     const page = await contexte.newPage();
-    await premierDemarrage(page, suite.serveur.url);
+    await premierDemarrage(page, suite.serveur.url, PIN);
     await ouvrirModule1(page, false);
     const csv =
       '\uFEFFN° ticket / bon;Client / TPE;Postes / Qté;Prix unitaire;Montant reçu;N° série, panne constatée, pièces posées & garantie\r\n' +
