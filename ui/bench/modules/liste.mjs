@@ -8,6 +8,7 @@ import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
 
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
 const TAILLES = process.argv[2] ? process.argv.slice(2).map(Number) : [5000, 20000];
+// The CSV round trip runs on the 5,000-record table only (and is skipped when that size is not asked).
 const LIGNES_CSV = 5000;
 
 async function premierDemarrage(page, url) {
@@ -208,7 +209,7 @@ try {
       triTravail: mediane(travaux(tris)),
     });
 
-    if (n === TAILLES[0]) {
+    if (n === LIGNES_CSV) {
       // Export the 5,000 displayed rows, then import them back (a new record and journal entry per row).
       const telechargement = page.waitForEvent('download');
       const debutExport = Date.now();
