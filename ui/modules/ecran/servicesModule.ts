@@ -2,7 +2,7 @@
 // draft storage, the file save and the clock. Tests swap them.
 import { base } from '../../store/db';
 import { stockageLocal, type Stockage } from '../../store/stockage';
-import { enregistrerFichier, type EnregistrerFichier } from '../csv/enregistrerFichier';
+import { enregistrerFichier, type EnregistrerFichier } from '../../documents/sorties/enregistrerFichier';
 import { accesLocal, type AccesEnregistrements, type ContexteAcces } from './accesEnregistrements';
 
 export interface ServicesModule {

@@ -3,7 +3,7 @@
 // progress is shown and no other import starts, whichever screen the second choice comes from.
 import { useRef, useState, type ChangeEvent } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
-import type { EnregistrerFichier } from '../csv/enregistrerFichier';
+import type { EnregistrerFichier } from '../../documents/sorties/enregistrerFichier';
 import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
 import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';

@@ -1,0 +1,51 @@
+// The shapes every document of the system is drawn from: page orientation, document kinds, table
+// density and cell alignment, the document description that the PDF, the print rendition and the
+// A4 viewer all render, and the result every output channel answers with.
+import type { Alignement } from '../domain/faitsChamps';
+import type { ProfilStructure } from '../domain/profilStructure';
+
+export type Orientation = 'portrait' | 'landscape';
+
+/** Kinds of A4 document with a remembered orientation (`contrat` is kept but never offered). */
+export type TypeDocument = 'fiche' | 'liste' | 'vierge' | 'contrat';
+
+export type Densite = 'compact' | 'normal' | 'confort';
+
+export type AlignementHorizontal = Alignement;
+export type AlignementVertical = 'top' | 'middle' | 'bottom';
+
+/** How one table cell is finally laid out, after cell, column and table settings. */
+export interface AlignementEffectif {
+  readonly h: AlignementHorizontal;
+  readonly v: AlignementVertical;
+  readonly pad: Densite;
+}
+
+/** The one input from which the PDF, the print rendition and the A4 viewer are drawn. */
+export interface DescriptionDocument {
+  readonly titre: string;
+  /** Printed as "Réf. : …" in the header; left out when empty. */
+  readonly reference?: string;
+  /** JJ/MM/AAAA. */
+  readonly dateDocument: string;
+  readonly structure: ProfilStructure;
+  readonly entetes: readonly string[];
+  readonly lignes: readonly (readonly string[])[];
+  readonly ligneTotaux?: readonly string[];
+  readonly alignements?: readonly AlignementHorizontal[];
+  readonly alignementsEntetes?: readonly AlignementEffectif[];
+  readonly alignementsCellules?: readonly (readonly AlignementEffectif[])[];
+  /** Percentages of the table width, such as "34%"; used only with one entry per header. */
+  readonly largeursColonnes?: readonly string[];
+  readonly densiteTableau?: Densite;
+  readonly signable: boolean;
+  readonly orientation: Orientation;
+}
+
+/** What every output channel answers: never an exception, always a French message. */
+export interface ResultatSortie {
+  readonly ok: boolean;
+  /** The full path written, or the file name of a browser download; absent on failure. */
+  readonly chemin?: string;
+  readonly message: string;
+}
