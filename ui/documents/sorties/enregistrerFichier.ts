@@ -5,16 +5,15 @@ import { estDansHote, invoke } from '../../host/host';
 import { NOM_APPLICATION } from '../../domain/application';
 import { messageErreur } from '../../domain/erreurs';
 
-export interface ResultatSauvegarde {
-  readonly ok: boolean;
-  readonly chemin?: string;
-  readonly message: string;
-}
+import type { ResultatSortie } from '../types';
+
+export type ResultatSauvegarde = ResultatSortie;
 
 export type EnregistrerFichier = (
   nomFichier: string,
   typeMedia: string,
   contenuBase64: string,
+  ouvrirApres?: boolean,
 ) => Promise<ResultatSauvegarde>;
 
 /** The folder the host saves into: the product name without accents or other punctuation. */
@@ -22,14 +21,19 @@ export const DOSSIER_APPLICATION = NOM_APPLICATION;
 /** How long the temporary download address stays valid after the click. */
 const DUREE_ADRESSE_MS = 1500;
 
-export const enregistrerFichier: EnregistrerFichier = async (nomFichier, typeMedia, contenuBase64) => {
+export const enregistrerFichier: EnregistrerFichier = async (
+  nomFichier,
+  typeMedia,
+  contenuBase64,
+  ouvrirApres = false,
+) => {
   if (estDansHote()) {
     try {
       const chemin = await invoke('enregistrer_fichier_local', {
         dossierApp: DOSSIER_APPLICATION,
         nomFichier,
         contenuBase64,
-        ouvrirApres: false,
+        ouvrirApres,
       });
       return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
     } catch (e) {

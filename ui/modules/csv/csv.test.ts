@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { appliquerCalculs } from '../../domain/definition';
 import { MODULES, trouverModule } from '../../domain/definitions';
-import { celluleCsv, nomFichierCsv, texteCsv, texteEnBase64 } from './exporter';
+import { celluleCsv, nomFichierCsv, texteCsv } from './exporter';
+import { texteEnBase64 } from '../../documents/sorties/enregistrerFichierTexte';
 import {
   champsEnTete,
   importerTexteCsv,

@@ -34,16 +34,6 @@ export function nomFichierCsv(def: DefinitionModule, maintenant: Date = new Date
   return `${def.id}-${dateDuJour(maintenant).replace(/\//g, '-')}.csv`;
 }
 
-/** Text encoded as UTF-8, then as base64 (the bytes converted in slices, so large files do not overflow the call stack). */
-export function texteEnBase64(texte: string): string {
-  const octets = new TextEncoder().encode(texte);
-  const TRANCHE = 32768;
-  let binaire = '';
-  for (let i = 0; i < octets.length; i += TRANCHE)
-    binaire += String.fromCharCode(...octets.subarray(i, i + TRANCHE));
-  return btoa(binaire);
-}
-
 /** Banner text after an export: the line count and the save message, or the save message alone on failure. */
 export function messageExport(nombre: number, resultat: { ok: boolean; message: string }): string {
   return resultat.ok ? `${nombre} ligne(s) CSV exportée(s). ${resultat.message}` : resultat.message;

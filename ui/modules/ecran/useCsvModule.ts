@@ -4,7 +4,8 @@
 import { useRef, useState, type ChangeEvent } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import type { EnregistrerFichier } from '../../documents/sorties/enregistrerFichier';
-import { messageExport, nomFichierCsv, texteCsv, texteEnBase64, TYPE_CSV } from '../csv/exporter';
+import { messageExport, nomFichierCsv, texteCsv, TYPE_CSV } from '../csv/exporter';
+import { texteEnBase64 } from '../../documents/sorties/enregistrerFichierTexte';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
 import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
 import type { AccesEnregistrements } from './accesEnregistrements';
