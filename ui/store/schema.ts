@@ -53,5 +53,7 @@ export function schemaDexie(cles: readonly string[]): string {
 
 /** Keys used in the `meta` table. */
 export const META_TOMBSTONES = 'tombstones_sync';
+/** The principal's invitations, newest first. */
+export const META_INVITATIONS = 'invitations_equipe';
 /** The one key used in `parametres`: the company profile. */
 export const PARAMETRE_STRUCTURE = 'structure';
