@@ -3,7 +3,8 @@
 // an account never exists without its entry, nor an entry without its change.
 import { normaliserCompte, type Compte } from '../domain/compte';
 import { normaliserInvitations, type Invitation } from '../domain/invitation';
-import { transactionEcriture, type BaseTekvor } from './db';
+import { MODULES } from '../domain/definitions';
+import { tableParNom, transactionEcriture, type BaseTekvor } from './db';
 import {
   ACTION_AJOUT_COLLABORATEUR,
   ACTION_INVITATION_VALIDEE,
@@ -12,6 +13,7 @@ import {
   ajouterEntreeJournal,
 } from './journal';
 import { META_INVITATIONS, TABLE_COMPTES, TABLE_JOURNAL, TABLE_META } from './schema';
+import { lireTombstones, type Tombstone } from './tombstones';
 
 export async function lireInvitations(db: BaseTekvor): Promise<Invitation[]> {
   return normaliserInvitations((await db.meta.get(META_INVITATIONS))?.valeur);
@@ -81,4 +83,44 @@ export async function enregistrerInvitationValidee(
       details: '15min_ok',
     });
   });
+}
+
+/** Puts each account row whole, as the team server reports them after a first sign-in. */
+export async function remplacerComptes(
+  db: BaseTekvor,
+  lignes: readonly Record<string, unknown>[],
+): Promise<void> {
+  const valides = lignes.filter((l) => l && typeof l === 'object' && typeof l.id === 'string');
+  await db.comptes.bulkPut(valides.map((l) => ({ ...l })));
+}
+
+/** What the team server's copy is built from: everything but training records. */
+export interface DonneesEquipe {
+  readonly comptes: Record<string, unknown>[];
+  /** The stored list, or null when none was ever stored. */
+  readonly invitations: unknown[] | null;
+  readonly tables: Record<string, Record<string, unknown>[]>;
+  readonly tombstones: Tombstone[];
+}
+
+export async function lireDonneesEquipe(db: BaseTekvor): Promise<DonneesEquipe> {
+  return db.transaction(
+    'r',
+    [db.comptes, db.meta, ...MODULES.map((m) => tableParNom(db, m.table))],
+    async () => {
+      const tables: Record<string, Record<string, unknown>[]> = {};
+      for (const m of MODULES) {
+        tables[m.table] = await tableParNom(db, m.table)
+          .filter((e) => e.est_formation !== true)
+          .toArray();
+      }
+      const stockees = (await db.meta.get(META_INVITATIONS))?.valeur;
+      return {
+        comptes: await db.comptes.toArray(),
+        invitations: Array.isArray(stockees) ? stockees : null,
+        tables,
+        tombstones: await lireTombstones(db),
+      };
+    },
+  );
 }
