@@ -19,6 +19,7 @@ import {
   enregistrerInvitationValidee,
 } from '../store/equipe';
 import { lireComptes } from '../store/comptes';
+import { uuidAleatoire } from '../store/horloge';
 
 export interface ServicesEquipe {
   readonly db: BaseTekvor;
@@ -42,7 +43,7 @@ export function servicesEquipeNavigateur(
     deriver,
     nouveauSel,
     aleatoire32: () => crypto.getRandomValues(new Uint32Array(1))[0],
-    nouvelUuid: () => crypto.randomUUID(),
+    nouvelUuid: uuidAleatoire,
     maintenantMs: () => Date.now(),
   };
 }
