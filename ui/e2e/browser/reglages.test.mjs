@@ -192,7 +192,9 @@ describe('paramètres des documents', { timeout: 600_000 }, () => {
       await page.getByRole('button', { name: 'Fermer' }).click();
       assert.equal(await message(page).count(), 0);
 
-      // The saved profile reaches every screen, and survives a restart.
+      // The saved profile reaches every screen at once, and survives a restart.
+      await page.getByRole('button', { name: 'Accueil', exact: true }).first().click();
+      await page.getByRole('heading', { name: 'Tableau de bord — Atelier Bacongo' }).waitFor();
       await page.reload();
       await page
         .getByRole('heading', { name: 'Tableau de bord — Atelier Bacongo' })
