@@ -1,3 +1,4 @@
+/* global window -- used inside page.evaluate, which runs in the page */
 // The training screen in the browser: an evaluation taken to success, the certificate dialog and
 // its PDF download, a practice session started from a card, and the screen's legibility in both
 // themes at the window, tablet and phone sizes.
@@ -65,7 +66,9 @@ describe('écran de formation', { timeout: 600_000 }, () => {
     page.on('pageerror', (e) => erreurs.push(e.message));
     await premierDemarrage(page, suite.serveur.url);
     await ouvrirFormation(page, 'bureau');
-    await page.getByText(/· Progression : 0 module\(s\) réussi\(s\) sur 5 \(seuil de réussite : 14\/20\)\.$/).waitFor();
+    await page
+      .getByText(/· Progression : 0 module\(s\) réussi\(s\) sur 5 \(seuil de réussite : 14\/20\)\.$/)
+      .waitFor();
     assert.equal(await carte(page, MODULE1).locator('.formation-badge').textContent(), 'À commencer');
     await carte(page, MODULE1).getByText('Note : À évaluer').waitFor();
 
@@ -77,7 +80,11 @@ describe('écran de formation', { timeout: 600_000 }, () => {
       .getByText("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.")
       .waitFor();
     assert.equal(await evaluation.getByRole('radio', { checked: true }).count(), 4);
-    await evaluation.getByRole('group', { name: /^Question 5\/5 — / }).getByRole('radio').nth(1).check();
+    await evaluation
+      .getByRole('group', { name: /^Question 5\/5 — / })
+      .getByRole('radio')
+      .nth(1)
+      .check();
     await evaluation.getByRole('button', { name: 'Corriger et noter (/20)' }).click();
     await page
       .getByText(
@@ -138,7 +145,10 @@ describe('écran de formation', { timeout: 600_000 }, () => {
   for (const [forme, taille] of Object.entries(DISPOSITIONS)) {
     for (const theme of ['clair', 'sombre']) {
       it(`is legible in the ${theme} theme at ${forme} size, with the evaluation and the dialog open`, async () => {
-        const contexte = await suite.navigateur.newContext({ viewport: taille, hasTouch: forme === 'telephone' });
+        const contexte = await suite.navigateur.newContext({
+          viewport: taille,
+          hasTouch: forme === 'telephone',
+        });
         await contexte.addInitScript((t) => {
           if (localStorage.getItem('tekvor-theme') === null) localStorage.setItem('tekvor-theme', t);
         }, theme);
