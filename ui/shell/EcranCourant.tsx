@@ -3,10 +3,10 @@ import { useState } from 'react';
 import { MODULES } from '../domain/definitions';
 import { apprenantDuCompte } from '../domain/formation';
 import { EcranFormation } from '../documents/formation/EcranFormation';
+import { EcranEquipe } from '../team/ecran/EcranEquipe';
 import { Accueil } from './Accueil';
 import { APropos } from './APropos';
 import { Aide } from './Aide';
-import { EcranProvisoire } from './EcranProvisoire';
 import { Journal } from './Journal';
 import { Parametres } from './Parametres';
 import type { ProprietesCoquille } from './proprietesCoquille';
@@ -26,6 +26,7 @@ export type ProprietesEcranCourant = Pick<
   | 'formation'
   | 'actions'
   | 'module'
+  | 'equipe'
 > & { modeTelephone: boolean };
 
 export function EcranCourant(p: ProprietesEcranCourant) {
@@ -82,6 +83,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           profil={p.profil}
           stockage={p.services.local}
           surProfilEnregistre={actions.changerProfil}
+          lancerCycleWifi={p.equipe.declencherCycle}
         />
       )}
       {nav.ecran === 'formation' && (
@@ -92,7 +94,15 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           demarrerFormation={actions.demarrerFormation}
         />
       )}
-      {nav.ecran === 'equipe' && <EcranProvisoire titre="Équipe & Wi-Fi local" icone="equipe" />}
+      {nav.ecran === 'equipe' && (
+        <EcranEquipe
+          key={p.visite}
+          db={p.db}
+          equipe={p.equipe}
+          profil={p.profil}
+          nomProprietaire={compte.nom_complet}
+        />
+      )}
     </>
   );
 }

@@ -46,6 +46,9 @@ import {
 } from './theme';
 import { useFenetre } from '../commun/useFenetre';
 import { messageErreur } from '../domain/erreurs';
+import { hexAleatoire } from '../identity/secrets';
+import { uuidAleatoire } from '../store/horloge';
+import { useEquipePrincipal } from '../team/principal/useEquipePrincipal';
 
 type Phase = { etat: 'chargement' } | { etat: 'pret' } | { etat: 'erreur'; message: string };
 
@@ -96,6 +99,28 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       // the counts keep their last values; the module screens report store failures
     }
   }, [db]);
+
+  const servicesEquipe = useMemo(
+    () => ({
+      deriver: (secret: string, sel: string) => services.deriver(secret, sel),
+      nouveauSel: () => hexAleatoire(),
+      aleatoire32: () => crypto.getRandomValues(new Uint32Array(1))[0],
+      nouvelUuid: uuidAleatoire,
+      maintenantMs: () => Date.now(),
+    }),
+    [services],
+  );
+  const equipe = useEquipePrincipal({
+    db,
+    actif: phase.etat === 'pret' && compte !== null && compte.role === 'proprietaire',
+    utilisateur: compte?.identifiant ?? 'proprietaire',
+    profil,
+    services: servicesEquipe,
+    surDonneesAppliquees: () => void rafraichirCompteurs(),
+  });
+  // The latest cycle trigger, for callbacks that must keep their identity.
+  const declencherCycleRef = useRef(equipe.declencherCycle);
+  declencherCycleRef.current = equipe.declencherCycle;
 
   const connecter = useCallback(
     (c: Compte) => {
@@ -232,7 +257,11 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     },
     [ouvrirModule],
   );
-  const surDonneesModifiees = useCallback(() => void rafraichirCompteurs(), [rafraichirCompteurs]);
+  const surDonneesModifiees = useCallback(() => {
+    void rafraichirCompteurs();
+    // Collaborators see a local change at once, not at the next timed cycle.
+    void declencherCycleRef.current();
+  }, [rafraichirCompteurs]);
   const enregistrerRetourModule = useCallback((g: (() => boolean) | null) => {
     retourModuleRef.current = g;
   }, []);
@@ -312,6 +341,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       theme={theme}
       affichage={affichage.prefs}
       formation={formation}
+      equipe={equipe}
       actions={{
         ouvrirEcran,
         ouvrirModule,

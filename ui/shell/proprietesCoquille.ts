@@ -12,6 +12,7 @@ import type { EtatNavigation } from './navigation';
 import type { Ecran } from './registre';
 import type { Services } from './services';
 import type { Theme } from './theme';
+import type { EquipePrincipal } from '../team/principal/useEquipePrincipal';
 
 /** The root's operations, run by the shell's buttons, menus and screens. */
 export interface ActionsCoquille {
@@ -48,6 +49,8 @@ export interface ProprietesCoquille {
   theme: Theme;
   affichage: PreferencesAffichage;
   formation: boolean;
+  /** The team on the principal: server, cycles, invitations. */
+  equipe: EquipePrincipal;
   actions: ActionsCoquille;
   /** The module screen's notifications, stable across renders. */
   module: Pick<
