@@ -81,6 +81,8 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
   let enCours = false;
   /** Store generation at the last push; null before the first push of this run. */
   let generationPoussee: number | null = null;
+  /** The waiting list was empty when last written by this cycle: a quiet cycle reads nothing. */
+  let fileConnueVide = false;
 
   async function pousserSnapshot() {
     // Read before building: a write that lands while the copy is built is pushed next time.
@@ -92,6 +94,8 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
 
   /** Applies the waiting changes in order; returns how many were applied. */
   async function appliquerFile(recues: readonly Record<string, unknown>[]): Promise<number> {
+    if (recues.length === 0 && fileConnueVide) return 0;
+    fileConnueVide = false;
     let file: MutationEnAttente[] = await lireMutationsEnAttente(o.db);
     if (recues.length > 0) {
       file = [...file, ...recues.map((mutation) => ({ mutation, essais: 0 }))];
@@ -121,6 +125,7 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
       file = reste;
       await enregistrerMutationsEnAttente(o.db, file);
     }
+    fileConnueVide = file.length === 0;
     return appliquees;
   }
 
