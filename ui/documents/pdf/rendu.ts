@@ -6,6 +6,9 @@ import { creerPdfDocumentBase64 } from './chargeur';
 export { definitionPdf, margeVerticale, rembourragePdf, taillePoliceTableau } from './pagePdf';
 
 /** The document as a PDF file, in base64. */
-export function rendrePdf(desc: DescriptionDocument): Promise<string> {
+export async function rendrePdf(desc: DescriptionDocument): Promise<string> {
+  // Copying a long document to the worker gets a task of its own, apart from the assembly that
+  // the caller has just run, so that neither holds the window for long.
+  await new Promise((suite) => setTimeout(suite, 0));
   return creerPdfDocumentBase64(desc);
 }
