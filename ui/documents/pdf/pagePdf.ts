@@ -3,6 +3,7 @@
 // ruled table (header repeated on each page, rows never split), the signature block kept whole
 // and the page-numbered footer. The description built here is plain data, so it can be handed
 // to the document worker.
+import type { ProfilStructure } from '../../domain/profilStructure';
 import type { Content, ContentTable, TableCell, TDocumentDefinitions } from 'pdfmake/interfaces';
 import { formatA4, GEOMETRIE, REMBOURRAGE } from '../geometrie';
 import type {
@@ -12,7 +13,8 @@ import type {
   Densite,
   Orientation,
 } from '../types';
-import { imageAffichee } from '../visuels';
+import { imageAffichee as imageDuProfil, type Visuel } from '../visuels';
+import { estImagePdf } from './imagesPdf';
 import { JETON_PAGE, JETON_PAGES, type RembourrageTableau } from './moteur';
 
 export const COULEURS = Object.freeze({
@@ -56,6 +58,12 @@ export function margeVerticale(a: Pick<AlignementEffectif, 'v' | 'pad'>): [numbe
   if (a.v === 'bottom') return [0, 2 * c, 0, 0];
   if (a.pad === 'confort') return [0, c, 0, c];
   return [0, 0, 0, 0];
+}
+
+/** A shown image the PDF library can read; any other is left out rather than failing the page. */
+function imageAffichee(structure: ProfilStructure, visuel: Visuel): string | undefined {
+  const donnees = imageDuProfil(structure, visuel);
+  return donnees !== undefined && estImagePdf(donnees) ? donnees : undefined;
 }
 
 const nonVide = (t: unknown): t is string => typeof t === 'string' && t.trim() !== '';
