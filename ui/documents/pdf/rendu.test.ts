@@ -227,9 +227,8 @@ describe('images the PDF library cannot read', () => {
     );
     const pdf = await produire('module2-liste-logo-webp', desc);
     expect(pdf.pages).toBe(1);
-    expect(execFileSync('pdfimages', ['-list', pdf.fichier], { encoding: 'utf8' })).not.toMatch(
-      /\bimage\b.*\n.*\bimage\b/,
-    );
+    const images = execFileSync('pdfimages', ['-list', pdf.fichier], { encoding: 'utf8' });
+    expect(images.split('\n').filter((l) => /^\s*\d+\s+\d+\s+image\b/.test(l))).toHaveLength(0);
   }, 30_000);
 });
 
