@@ -56,7 +56,7 @@ try {
   );
   console.log(`  médiane ${ms(mediane(r.mesures))}  (${r.mesures.map(ms).join(', ')})`);
   console.log(
-    `  tâches longues de la fenêtre pendant la construction : ${r.taches.length}, la plus longue ${ms(max(r.taches))}  (cible < 100 ms)`,
+    `  tâches longues de la fenêtre pendant la construction : ${r.taches.length}, la plus longue ${ms(max(r.taches))}  (cible < 100 ms)  [${r.taches.map(ms).join(', ')}]`,
   );
 
   const l = await page.evaluate(([n, t]) => globalThis.banc.liste(n, t), [lignes, tours]);
