@@ -76,7 +76,7 @@ async function cycle(n: number, tours: number) {
 }
 
 declare global {
-  var banc: { cycle: typeof cycle };
+  var bancEquipe: { cycle: typeof cycle };
 }
-globalThis.banc = { cycle };
+globalThis.bancEquipe = { cycle };
 document.title = 'prêt';

@@ -30,7 +30,7 @@ try {
   page.setDefaultTimeout(0);
   await page.goto(serveur.url);
   await page.waitForFunction(() => globalThis.document.title === 'prêt');
-  const r = await page.evaluate(([n, t]) => globalThis.banc.cycle(n, t), [n, tours]);
+  const r = await page.evaluate(([n, t]) => globalThis.bancEquipe.cycle(n, t), [n, tours]);
   const ms = (v) => `${v.toFixed(1)} ms`;
   console.log(`Cycle du principal, ${r.n} tickets, médiane de ${tours} tours :`);
   console.log(
