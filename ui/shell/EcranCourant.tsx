@@ -27,6 +27,7 @@ export type ProprietesEcranCourant = Pick<
   | 'actions'
   | 'module'
   | 'equipe'
+  | 'servicesModule'
 > & { modeTelephone: boolean };
 
 export function EcranCourant(p: ProprietesEcranCourant) {
@@ -62,6 +63,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           permissions={p.permissions}
           devise={p.profil.devise}
           formation={p.formation}
+          services={p.servicesModule}
           {...p.module}
         />
       )}

@@ -49,6 +49,11 @@ import { messageErreur } from '../domain/erreurs';
 import { hexAleatoire } from '../identity/secrets';
 import { uuidAleatoire } from '../store/horloge';
 import { useEquipePrincipal } from '../team/principal/useEquipePrincipal';
+import { useModeCollaborateur } from './useModeCollaborateur';
+import { BanniereConnexion } from '../team/collaborateur/BanniereConnexion';
+import { EcranRejoindre } from '../team/collaborateur/EcranRejoindre';
+import { libelleAppareil } from '../team/collaborateur/appareil';
+import type { Detection } from '../team/collaborateur/detection';
 
 type Phase = { etat: 'chargement' } | { etat: 'pret' } | { etat: 'erreur'; message: string };
 
@@ -74,6 +79,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
   const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
   const [formation, setFormation] = useState(false);
+  // Set at start when the interface was loaded from a team server: a collaborator device.
+  const [detection, setDetection] = useState<Detection | null>(null);
   // Counts arrivals on screens, so that a screen opened again loads afresh.
   const [visite, setVisite] = useState(0);
   const fenetre = useFenetre();
@@ -118,6 +125,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     services: servicesEquipe,
     surDonneesAppliquees: () => void rafraichirCompteurs(),
   });
+  const estCollaborateur = detection?.mode === 'collaborateur';
+  const collab = useModeCollaborateur({ actif: estCollaborateur, db, session, local, maintenant });
   // The latest cycle trigger, for callbacks that must keep their identity.
   const declencherCycleRef = useRef(equipe.declencherCycle);
   declencherCycleRef.current = equipe.declencherCycle;
@@ -135,6 +144,16 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     let annule = false;
     (async () => {
       try {
+        const mode = await services.detecter();
+        if (annule) return;
+        if (mode.mode === 'collaborateur') {
+          // The data live on the principal; the device's own store holds training records only.
+          await db.open();
+          if (annule) return;
+          setDetection(mode);
+          setPhase({ etat: 'pret' });
+          return;
+        }
         await db.open();
         const d = await demarrer(db, session);
         if (annule) return;
@@ -151,7 +170,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     return () => {
       annule = true;
     };
-  }, [db, session, connecter]);
+  }, [db, session, connecter, services]);
 
   // Lets measurements find when the first real screen (set-up, unlock or home) became usable.
   useEffect(() => {
@@ -204,8 +223,12 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     verrouiller,
   );
 
-  const permissions = permissionsRole(compte?.role);
-  const ctxNav = useMemo(() => ({ permissions, collaborateur: false }), [permissions]);
+  const compteActif = estCollaborateur ? collab.compte : compte;
+  const permissions = permissionsRole(compteActif?.role);
+  const ctxNav = useMemo(
+    () => ({ permissions, collaborateur: estCollaborateur }),
+    [permissions, estCollaborateur],
+  );
 
   const naviguer = useCallback(
     (r: ResultatNavigation) => {
@@ -306,6 +329,77 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       <div className="erreur-demarrage" role="alert">
         Impossible d'ouvrir les données de l'application : {phase.message}
       </div>
+    );
+  if (estCollaborateur && detection && !collab.compte)
+    return (
+      <>
+        <EnteteMinimal modeTelephone={fenetre.modeTelephone} />
+        <EcranRejoindre
+          reseau={collab.reseau}
+          nomStructure={detection.nomStructure}
+          codeInitial={detection.codeInvitation}
+          messageInitial={collab.messageFin}
+          libelleAppareil={libelleAppareil(navigator.userAgent)}
+          deriver={(secret, sel) => services.deriver(secret, sel)}
+          nouveauSel={() => hexAleatoire()}
+          surConnecte={(jeton, c, structure) => {
+            collab.setMessageFin('');
+            collab.activite();
+            collab.session.ouvrir(jeton, c, structure);
+            void collab.session.rafraichir();
+            arriverAccueil();
+          }}
+        />
+      </>
+    );
+  if (estCollaborateur && collab.compte && collab.etat)
+    return (
+      <>
+        <BanniereConnexion
+          etat={collab.etat}
+          synchroniser={() => void collab.session.synchroniser()}
+          deconnecter={() => void collab.session.deconnecter()}
+        />
+        <Coquille
+          services={services}
+          db={db}
+          compte={collab.compte}
+          permissions={permissions}
+          collaborateur
+          profil={collab.etat.structure}
+          compteurs={collab.compteurs}
+          nav={nav}
+          visite={visite}
+          fenetre={fenetre}
+          theme={theme}
+          affichage={affichage.prefs}
+          formation={formation}
+          equipe={equipe}
+          servicesModule={collab.servicesModule}
+          actions={{
+            ouvrirEcran,
+            ouvrirModule,
+            retour,
+            continuerSaisie: () => setNav(continuerSaisie(navRef.current)),
+            quitterSansEnregistrer: () => naviguer(quitterSansEnregistrer(navRef.current, ctxNav)),
+            modifierNav,
+            basculerTheme: () => setTheme(basculerTheme),
+            verrouiller: () => void collab.session.deconnecter(),
+            quitterFormation: () => setFormation(false),
+            demarrerFormation,
+            rafraichirCompteurs: async () => collab.session.rafraichir(),
+            changerAffichage,
+            changerProfil: () => undefined,
+          }}
+          module={{
+            surSale,
+            surSousVue,
+            surDemarrerFormation,
+            surDonneesModifiees: () => undefined,
+            enregistrerRetour: enregistrerRetourModule,
+          }}
+        />
+      </>
     );
   if (comptes.length === 0 || !compte)
     return (

@@ -7,6 +7,9 @@ import { base, type BaseTekvor } from '../store/db';
 import { genererExemples } from '../store/records';
 import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import { EcranModule } from '../modules/ecran/EcranModule';
+import type { ServicesModule } from '../modules/ecran/servicesModule';
+import { detecterMode, signesDeLaPage, type Detection } from '../team/collaborateur/detection';
+import { creerReseau } from '../team/collaborateur/reseau';
 
 export interface Services {
   db: () => BaseTekvor;
@@ -16,7 +19,9 @@ export interface Services {
   /** Milliseconds since 1970, for the inactivity rule. */
   maintenant: () => number;
   genererExemples: (db: BaseTekvor, utilisateur: string) => Promise<number>;
-  EcranModule: ComponentType<ProprietesEcranModule>;
+  EcranModule: ComponentType<ProprietesEcranModule & { services?: Partial<ServicesModule> }>;
+  /** Principal, or a collaborator device that loaded the interface from a team server. */
+  detecter: () => Promise<Detection>;
 }
 
 export function servicesParDefaut(): Services {
@@ -28,5 +33,6 @@ export function servicesParDefaut(): Services {
     maintenant: () => Date.now(),
     genererExemples,
     EcranModule,
+    detecter: () => detecterMode(signesDeLaPage(), () => creerReseau().info()),
   };
 }

@@ -1,0 +1,101 @@
+// What the root needs on a collaborator device: the session with the team server, the account,
+// profile and counts taken from it, the records access the module screen uses (the team server,
+// or this device's store in training mode), and the automatic close after 5 minutes idle.
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import type { CompteConnecte } from '../domain/compte';
+import { MODULES } from '../domain/definitions';
+import { SEUIL_COLLABORATEUR_MS, SurveillanceInactivite, RAISON_ARRIERE_PLAN } from '../identity/inactivite';
+import { useVerrouAuto } from '../identity/useVerrouAuto';
+import { accesLocal } from '../modules/ecran/accesEnregistrements';
+import type { ServicesModule } from '../modules/ecran/servicesModule';
+import type { BaseTekvor } from '../store/db';
+import { uuidAleatoire } from '../store/horloge';
+import type { Compteurs } from '../store/lecture';
+import type { Stockage } from '../store/stockage';
+import { accesWifi } from '../team/collaborateur/accesWifi';
+import type { ConflitWifi } from '../team/collaborateur/session';
+import { useSessionCollaborateur } from '../team/collaborateur/useSessionCollaborateur';
+
+export const MESSAGE_INACTIVITE_WIFI = "Session Wi-Fi expirée après 5 minutes d'inactivité.";
+export const MESSAGE_ARRIERE_PLAN_WIFI = "Session Wi-Fi fermée après 5 minutes d'inactivité.";
+
+export function useModeCollaborateur(o: {
+  actif: boolean;
+  db: BaseTekvor;
+  session: Stockage | undefined;
+  local: Stockage | undefined;
+  maintenant: () => number;
+}) {
+  const [conflits, setConflits] = useState<ConflitWifi[]>([]);
+  const { session, reseau, etat, connecte, messageFin, setMessageFin } = useSessionCollaborateur({
+    session: o.session,
+    local: o.local,
+    surConflit: (c) => setConflits((l) => [...l.filter((x) => x.id !== c.id || x.table !== c.table), c]),
+  });
+
+  // A token kept in the tab resumes the session at once.
+  useEffect(() => {
+    if (!o.actif) return;
+    void session.reprendre().then((r) => {
+      if (!r.ok && r.message) setMessageFin(r.message);
+    });
+  }, [o.actif, session, setMessageFin]);
+
+  const [surveillance] = useState(() => new SurveillanceInactivite(SEUIL_COLLABORATEUR_MS, o.maintenant()));
+  const fermer = useCallback(
+    (raison: string) =>
+      void session.deconnecter(
+        raison === RAISON_ARRIERE_PLAN ? MESSAGE_ARRIERE_PLAN_WIFI : MESSAGE_INACTIVITE_WIFI,
+      ),
+    [session],
+  );
+  useVerrouAuto(surveillance, o.actif && connecte, o.maintenant, fermer);
+
+  const compte: CompteConnecte | null = useMemo(() => {
+    const c = etat?.compte;
+    if (!connecte || !c) return null;
+    const texte = (v: unknown) => (typeof v === 'string' ? v : '');
+    return {
+      id: texte(c.id),
+      identifiant: texte(c.identifiant),
+      nom_complet: texte(c.nom_complet),
+      role: texte(c.role),
+    };
+  }, [connecte, etat?.compte]);
+
+  const compteurs: Compteurs = useMemo(
+    () =>
+      Object.fromEntries(
+        MODULES.map((m) => [
+          m.id,
+          (etat?.tables[m.table] ?? []).filter((r) => r.est_formation !== true).length,
+        ]),
+      ),
+    [etat?.tables],
+  );
+
+  const servicesModule: Partial<ServicesModule> = useMemo(
+    () => ({
+      acces: (ctx) =>
+        ctx.formation
+          ? accesLocal(o.db, ctx)
+          : accesWifi(session, { nouvelUuid: uuidAleatoire, maintenant: () => new Date() }),
+    }),
+    [o.db, session],
+  );
+
+  return {
+    session,
+    reseau,
+    etat,
+    connecte,
+    compte,
+    compteurs,
+    servicesModule,
+    conflits,
+    setConflits,
+    messageFin,
+    setMessageFin,
+    activite: () => surveillance.activite(o.maintenant()),
+  };
+}
