@@ -1,0 +1,24 @@
+// The document worker: builds PDFs off the window's thread so that a long table never freezes
+// the interface. pdfmake and its fonts are loaded on the first request and kept.
+import type { TDocumentDefinitions } from 'pdfmake/interfaces';
+import { construirePdfBase64, importerPdfMake } from './moteur';
+
+interface Demande {
+  readonly id: number;
+  readonly definition: TDocumentDefinitions;
+}
+
+let chargement: ReturnType<typeof importerPdfMake> | undefined;
+
+self.onmessage = async (evenement: MessageEvent<Demande>) => {
+  const { id, definition } = evenement.data;
+  try {
+    chargement ??= importerPdfMake();
+    const { pdfMake, vfs } = await chargement;
+    const base64 = await construirePdfBase64(pdfMake, vfs, definition);
+    self.postMessage({ id, base64 });
+  } catch (e) {
+    chargement = undefined;
+    self.postMessage({ id, erreur: e instanceof Error ? e.message : String(e) });
+  }
+};
