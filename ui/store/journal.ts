@@ -23,6 +23,7 @@ export const ACTION_SUPPRESSION_GROUPEE = 'SUPPRESSION_GROUPEE';
 export const ACTION_SYNC_TOMBSTONES = 'SYNC_TOMBSTONES';
 export const ACTION_GENERATION_EXEMPLES = 'GENERATION_EXEMPLES';
 export const ACTION_EFFACEMENT_EXEMPLES = 'EFFACEMENT_EXEMPLES';
+export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';
 
 /** The user name written when the caller knows of none. */
 export const UTILISATEUR_PAR_DEFAUT = 'proprietaire';
