@@ -2,7 +2,7 @@
 // runs it (the document worker or the window). Descriptions cross to the worker by structured
 // clone, so they carry no functions: a footer written with the page tokens below becomes the
 // page-numbered footer function here.
-import type { Content, TDocumentDefinitions, TFontDictionary } from 'pdfmake/interfaces';
+import type { Content, CustomTableLayout, TDocumentDefinitions, TFontDictionary } from 'pdfmake/interfaces';
 
 /** Replaced by the page number in a footer. */
 export const JETON_PAGE = '{{page}}';
@@ -18,14 +18,64 @@ export const POLICES_ROBOTO: TFontDictionary = {
   },
 };
 
-/** What this code needs of pdfmake 0.2's browser build. */
+/** Colours of the ruled tables. */
+const TRAIT_BORD = '#64748B';
+const TRAIT_INTERIEUR = '#94A3B8';
+
+/**
+ * A table node drawn with the `tableauDocument` layout says its cell padding here, since a
+ * layout sent to the worker cannot be a function of its own.
+ */
+export interface RembourrageTableau {
+  readonly rembourrageH?: number;
+  readonly rembourrageV?: number;
+}
+
+interface NoeudTableau extends RembourrageTableau {
+  readonly table: { readonly body: readonly unknown[]; readonly widths?: unknown };
+}
+
+const nombreColonnes = (n: NoeudTableau): number =>
+  Array.isArray(n.table.widths) ? n.table.widths.length : ((n.table.body[0] as unknown[])?.length ?? 0);
+
+/**
+ * Named table layouts, usable by name in a static description. `tableauDocument`: 0.9-point
+ * outer frame and line under the header, 0.65-point inner lines; outer edges darker.
+ */
+export const DISPOSITIONS_TABLEAUX: Record<string, CustomTableLayout> = {
+  tableauDocument: {
+    hLineWidth: (i, noeud) => (i === 0 || i === 1 || i === noeud.table.body.length ? 0.9 : 0.65),
+    vLineWidth: (i, noeud) => (i === 0 || i === nombreColonnes(noeud as NoeudTableau) ? 0.9 : 0.65),
+    hLineColor: (i, noeud) => (i === 0 || i === noeud.table.body.length ? TRAIT_BORD : TRAIT_INTERIEUR),
+    vLineColor: (i, noeud) =>
+      i === 0 || i === nombreColonnes(noeud as NoeudTableau) ? TRAIT_BORD : TRAIT_INTERIEUR,
+    paddingLeft: (_i, noeud) => (noeud as NoeudTableau).rembourrageH ?? 5,
+    paddingRight: (_i, noeud) => (noeud as NoeudTableau).rembourrageH ?? 5,
+    paddingTop: (_i, noeud) => (noeud as NoeudTableau).rembourrageV ?? 4.8,
+    paddingBottom: (_i, noeud) => (noeud as NoeudTableau).rembourrageV ?? 4.8,
+  },
+};
+
+/** A finished PDFKit document as pdfmake 0.2 hands it over. */
+interface DocumentPdfKit {
+  readonly __pdfkit?: never;
+}
+
+/**
+ * What this code needs of pdfmake 0.2's browser build. Its public `getBase64` builds the document
+ * inside a promise callback and swallows a throw there (the caller would wait forever), so the
+ * document is created synchronously, where a faulty description throws to us, then flushed.
+ */
 export interface PdfMakeMinimal {
   createPdf(
     definition: TDocumentDefinitions,
-    tableLayouts?: unknown,
+    tableLayouts?: Record<string, CustomTableLayout>,
     fonts?: TFontDictionary,
     vfs?: Record<string, string>,
-  ): { getBase64(rappel: (base64: string) => void): void };
+  ): {
+    _createDoc(options: object): DocumentPdfKit;
+    _flushDoc(doc: DocumentPdfKit, rappel: (tampon: { toString(codage: 'base64'): string }) => void): void;
+  };
 }
 
 function remplacerJetons(x: unknown, page: number, pages: number): unknown {
@@ -57,7 +107,11 @@ export function construirePdfBase64(
 ): Promise<string> {
   return new Promise((resolve, reject) => {
     try {
-      pdfMake.createPdf(avecPiedNumerote(definition), undefined, POLICES_ROBOTO, vfs).getBase64(resolve);
+      // pdfmake rewrites the font table it is given: hand it a copy.
+      const polices = JSON.parse(JSON.stringify(POLICES_ROBOTO)) as TFontDictionary;
+      const pdf = pdfMake.createPdf(avecPiedNumerote(definition), DISPOSITIONS_TABLEAUX, polices, vfs);
+      const document = pdf._createDoc({});
+      pdf._flushDoc(document, (tampon) => resolve(tampon.toString('base64')));
     } catch (e) {
       reject(e instanceof Error ? e : new Error(String(e)));
     }

@@ -1,0 +1,246 @@
+// Real PDFs of every document kind of every module, through the same renderer the product uses,
+// read back with poppler's pdftotext and drawn with pdftoppm (pictures kept under test-artefacts/).
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { appliquerCalculs, type Enregistrement } from '../../domain/definition';
+import { MODULES } from '../../domain/definitions';
+import { superposerProfil } from '../../domain/profilStructure';
+import { exemplesDuModule } from '../../store/exemples';
+import { reglagesParDefaut } from '../alignement';
+import { assemblerFiche, assemblerFicheVierge, assemblerListe, type ContexteDocument } from '../assemblage';
+import type { DescriptionDocument } from '../types';
+import { chargerPdfMake } from './chargeur';
+import { definitionPdf, margeVerticale, rendrePdf, taillePoliceTableau } from './rendu';
+
+const ARTEFACTS = join(
+  process.env.TEKVOR_ARTEFACTS ?? new URL('../../../test-artefacts/', import.meta.url).pathname,
+  'documents',
+);
+mkdirSync(ARTEFACTS, { recursive: true });
+
+const STRUCTURE = superposerProfil({
+  nomOrganisme: 'Atelier Mpila Informatique',
+  niveaux: ['Maintenance & réseaux', ''],
+  villeSignature: 'Pointe-Noire',
+  signataireTitre: 'M.',
+  signataireNom: 'Jean Okemba',
+});
+
+const contexte = (moduleId: string): ContexteDocument => ({
+  definition: MODULES.find((m) => m.id === moduleId)!,
+  structure: STRUCTURE,
+  alignement: reglagesParDefaut(),
+  aujourdHui: '14/12/2026',
+});
+
+const enregistrements = (moduleId: string, n: number): Enregistrement[] => {
+  const def = MODULES.find((m) => m.id === moduleId)!;
+  const exemples = exemplesDuModule(moduleId);
+  return Array.from({ length: n }, (_, i) => ({
+    ...appliquerCalculs(def, exemples[i % exemples.length]),
+    id: `${moduleId}-enr-${String(i).padStart(4, '0')}`,
+  }));
+};
+
+interface PdfLu {
+  readonly texte: string;
+  readonly pages: number;
+  readonly fichier: string;
+}
+
+async function produire(nom: string, desc: DescriptionDocument): Promise<PdfLu> {
+  const fichier = join(ARTEFACTS, `${nom}.pdf`);
+  writeFileSync(fichier, Buffer.from(await rendrePdf(desc), 'base64'));
+  const texte = execFileSync('pdftotext', ['-layout', fichier, '-'], { encoding: 'utf8' });
+  const infos = execFileSync('pdfinfo', [fichier], { encoding: 'utf8' });
+  return { texte, pages: Number(/Pages:\s+(\d+)/.exec(infos)?.[1]), fichier };
+}
+
+/** Draws one page as a PNG next to the PDF, for a person to look at. */
+function dessiner(pdf: PdfLu, page = 1): void {
+  const base = pdf.fichier.replace(/\.pdf$/, `-p${page}`);
+  execFileSync('pdftoppm', [
+    '-png',
+    '-r',
+    '80',
+    '-f',
+    String(page),
+    '-l',
+    String(page),
+    '-singlefile',
+    pdf.fichier,
+    base,
+  ]);
+}
+
+/** Rows that fill a little more than one landscape page with each module's example records. */
+const LIGNES_DEUX_PAGES: Record<string, number> = {
+  module1: 16,
+  module2: 16,
+  module3: 24,
+  module4: 24,
+  module5: 16,
+};
+
+const sansEspaces = (t: string) => t.replace(/\s+/g, ' ');
+
+beforeAll(async () => {
+  await chargerPdfMake();
+}, 30_000);
+
+describe.each(MODULES.map((m) => m.id))('documents of %s', (moduleId) => {
+  it('list document of two pages: header, title, totals, signature and "Page 2 sur 2"', async () => {
+    const ctx = contexte(moduleId);
+    const titre = `État — ${ctx.definition.nom}`;
+    const desc = assemblerListe(
+      ctx,
+      enregistrements(moduleId, LIGNES_DEUX_PAGES[moduleId]),
+      titre,
+      'landscape',
+    );
+    const pdf = await produire(`${moduleId}-liste-paysage`, desc);
+    const texte = sansEspaces(pdf.texte);
+    expect(pdf.pages).toBe(2);
+    expect(texte).toContain('Atelier Mpila Informatique');
+    expect(texte).toContain('Maintenance & réseaux');
+    expect(texte).toContain('République du Congo');
+    expect(texte).toContain('Date : 14/12/2026');
+    expect(texte).not.toContain('Réf. :');
+    expect(texte).toContain(sansEspaces(titre.toLocaleUpperCase('fr-FR')).slice(0, 40));
+    for (const entete of desc.entetes.slice(0, 3)) expect(texte).toContain(sansEspaces(entete));
+    if (desc.ligneTotaux) expect(texte).toContain(`TOTAL (${desc.lignes.length})`);
+    expect(texte).toContain('Fait à Pointe-Noire, le 14/12/2026');
+    expect(texte).toContain('Le Responsable');
+    expect(texte).toContain('Signature et cachet');
+    expect(texte).toContain('M. Jean Okemba');
+    expect(texte).toContain('A4 Paysage · Page 1 sur 2');
+    expect(texte).toContain('A4 Paysage · Page 2 sur 2');
+    // The header row is repeated on the second page.
+    const page2 = sansEspaces(pdf.texte.split('\f')[1]);
+    expect(page2).toContain(sansEspaces(desc.entetes[0]));
+    if (moduleId === 'module1') dessiner(pdf, 2);
+  }, 30_000);
+
+  it.each(['portrait', 'landscape'] as const)(
+    'record sheet in %s: reference, labels, one page',
+    async (o) => {
+      const ctx = contexte(moduleId);
+      const [e] = enregistrements(moduleId, 1);
+      const desc = assemblerFiche(ctx, e, ctx.definition.objetCentral, o);
+      const pdf = await produire(`${moduleId}-fiche-${o}`, desc);
+      const texte = sansEspaces(pdf.texte);
+      expect(pdf.pages).toBe(1);
+      expect(texte).toContain(`Réf. : ${String(e[ctx.definition.colonnes[0]])}`);
+      expect(texte).toContain(ctx.definition.objetCentral.toLocaleUpperCase('fr-FR'));
+      expect(texte).toContain('Rubrique');
+      expect(texte).toContain(`${o === 'landscape' ? 'A4 Paysage' : 'A4 Portrait'} · Page 1 sur 1`);
+      expect(texte).toContain('Signature et cachet');
+      if (moduleId === 'module1') dessiner(pdf);
+    },
+    30_000,
+  );
+
+  it('blank entry form: accented capitals in the title, "[ ]" rows, no signature block', async () => {
+    const ctx = contexte(moduleId);
+    const desc = assemblerFicheVierge(ctx, 'landscape');
+    const pdf = await produire(`${moduleId}-vierge-paysage`, desc);
+    const texte = sansEspaces(pdf.texte);
+    expect(pdf.pages).toBe(1);
+    expect(texte).toContain('FICHE DE SAISIE VIERGE —');
+    expect(texte).toContain('Repère');
+    expect(texte).toContain('Réf. app');
+    // pdftotext closes up the space of "[ ]".
+    expect(pdf.texte.match(/\[ ?\]/g)).toHaveLength(10);
+    expect(texte).not.toContain('Fait à');
+    expect(texte).toContain('A4 Paysage · Page 1 sur 1');
+    if (moduleId === 'module4') {
+      expect(texte).toContain('RÉPERTOIRE CLIENTS TPE');
+      dessiner(pdf);
+    }
+  }, 30_000);
+});
+
+describe('signature block with images', () => {
+  const PNG = `data:image/png;base64,${readFileSync(new URL('../../assets/public/icon-256.png', import.meta.url)).toString('base64')}`;
+
+  it('the signature flag without an image still leaves room for a handwritten signature', async () => {
+    const desc = assemblerListe(
+      {
+        ...contexte('module3'),
+        structure: { ...STRUCTURE, apposerSignature: true, signatureDataUrl: undefined },
+      },
+      enregistrements('module3', 2),
+      'État — stock',
+      'portrait',
+    );
+    const texte = sansEspaces((await produire('module3-liste-sans-image', desc)).texte);
+    expect(texte).toContain('Signature et cachet');
+    expect(texte).not.toContain('Signature importée');
+    expect(texte).toContain('TOTAL (2)');
+  }, 30_000);
+
+  it('imported signature and stamp are drawn and labelled; empty city and function fall back', async () => {
+    const structure = {
+      ...STRUCTURE,
+      villeSignature: '',
+      signataireFonction: ' ',
+      afficherLogo: true,
+      logoDataUrl: PNG,
+      apposerSignature: true,
+      signatureDataUrl: PNG,
+      apposerCachet: true,
+      cachetDataUrl: PNG,
+    };
+    const desc = assemblerFiche(
+      { ...contexte('module5'), structure },
+      enregistrements('module5', 1)[0],
+      'Opération atelier',
+      'portrait',
+    );
+    const pdf = await produire('module5-fiche-images', desc);
+    const texte = sansEspaces(pdf.texte);
+    expect(texte).toContain('Signature importée');
+    expect(texte).not.toContain('Signature et cachet');
+    expect(texte).toContain('Fait à ________, le 14/12/2026');
+    expect(texte).toContain('Le Responsable');
+    const images = execFileSync('pdfimages', ['-list', pdf.fichier], { encoding: 'utf8' });
+    // Logo, signature and stamp; their transparency masks are listed as `smask`.
+    expect(images.split('\n').filter((l) => /^\s*\d+\s+\d+\s+image\b/.test(l))).toHaveLength(3);
+    dessiner(pdf);
+  }, 30_000);
+});
+
+describe('page description rules', () => {
+  it.each([
+    ['landscape', 8, 8],
+    ['landscape', 7, 8.5],
+    ['portrait', 6, 8.2],
+    ['portrait', 5, 9],
+  ] as const)('%s with %i columns: table text at %f points', (o, n, taille) => {
+    expect(taillePoliceTableau(o, n)).toBe(taille);
+  });
+
+  it('module2 in landscape (8 columns) sets its table at 8 points with the density padding', () => {
+    const desc = assemblerListe(contexte('module2'), enregistrements('module2', 2), 'État', 'landscape');
+    const def = definitionPdf({ ...desc, densiteTableau: 'confort' });
+    const tableau = (def.content as { table?: unknown; fontSize?: number; rembourrageH?: number }[]).find(
+      (c) => c.table,
+    );
+    expect(tableau).toMatchObject({ fontSize: 8, rembourrageH: 7.5, rembourrageV: 7.2 });
+    const portrait = definitionPdf({ ...desc, orientation: 'portrait', densiteTableau: 'normal' });
+    expect((portrait.content as { rembourrageH?: number }[]).find((c) => c.rembourrageH)).toMatchObject({
+      rembourrageH: 4.5,
+    });
+  });
+
+  it.each([
+    ['top', 'normal', [0, 0, 0, 5]],
+    ['bottom', 'compact', [0, 3, 0, 0]],
+    ['middle', 'confort', [0, 4, 0, 4]],
+    ['middle', 'normal', [0, 0, 0, 0]],
+  ] as const)('vertical %s with %s padding: extra margin %j', (v, pad, marge) => {
+    expect(margeVerticale({ v, pad })).toEqual(marge);
+  });
+});
