@@ -4,7 +4,6 @@
 // and the page-numbered footer. The description built here is plain data, so it can be handed
 // to the document worker.
 import type { Content, ContentTable, TableCell, TDocumentDefinitions } from 'pdfmake/interfaces';
-import type { ProfilStructure } from '../../domain/profilStructure';
 import { formatA4, GEOMETRIE, REMBOURRAGE } from '../geometrie';
 import type {
   AlignementEffectif,
@@ -13,6 +12,7 @@ import type {
   Densite,
   Orientation,
 } from '../types';
+import { imageAffichee } from '../visuels';
 import { creerPdfBase64, JETON_PAGE, JETON_PAGES } from './chargeur';
 import type { RembourrageTableau } from './moteur';
 
@@ -57,20 +57,6 @@ export function margeVerticale(a: Pick<AlignementEffectif, 'v' | 'pad'>): [numbe
   if (a.v === 'bottom') return [0, 2 * c, 0, 0];
   if (a.pad === 'confort') return [0, c, 0, c];
   return [0, 0, 0, 0];
-}
-
-/** An image is printed only when its flag is on and the image is there. */
-export function imageAffichee(
-  structure: ProfilStructure,
-  image: 'logo' | 'signature' | 'cachet',
-): string | undefined {
-  const [drapeau, donnees] =
-    image === 'logo'
-      ? [structure.afficherLogo, structure.logoDataUrl]
-      : image === 'signature'
-        ? [structure.apposerSignature, structure.signatureDataUrl]
-        : [structure.apposerCachet, structure.cachetDataUrl];
-  return drapeau === true && typeof donnees === 'string' && donnees !== '' ? donnees : undefined;
 }
 
 const nonVide = (t: unknown): t is string => typeof t === 'string' && t.trim() !== '';
