@@ -58,6 +58,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           compte={compte}
           permissions={p.permissions}
           devise={p.profil.devise}
+          structure={p.profil}
           formation={p.formation}
           {...p.module}
         />
