@@ -16,9 +16,13 @@ function styleCellule(
   propre: AlignementEffectif | undefined,
   colonne: AlignementHorizontal | undefined,
   densite: DescriptionDocument['densiteTableau'],
+  corps = false,
 ): CSSProperties {
+  const h = propre?.h ?? colonne ?? 'left';
   return {
-    textAlign: propre?.h ?? colonne ?? 'left',
+    textAlign: h,
+    // Amounts and counts stay on one line; the text columns take the wrapping.
+    whiteSpace: corps && h === 'right' ? 'nowrap' : undefined,
     verticalAlign: ALIGNEMENT_VERTICAL[propre?.v ?? 'middle'],
     padding: REMBOURRAGE[propre?.pad ?? densite ?? 'normal'].ecran,
   };
@@ -114,6 +118,7 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
                           d.alignementsCellules?.[r]?.[c],
                           d.alignements?.[c],
                           d.densiteTableau,
+                          true,
                         )}
                       >
                         {ligne[c] ?? ''}
@@ -131,6 +136,7 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
                       key={c}
                       style={{
                         textAlign: d.alignements?.[c] ?? (c === 0 ? 'left' : 'right'),
+                        whiteSpace: 'nowrap',
                         padding: REMBOURRAGE[d.densiteTableau ?? 'normal'].ecran,
                       }}
                     >

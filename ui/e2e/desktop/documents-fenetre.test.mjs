@@ -75,7 +75,7 @@ describe('documents dans la fenêtre de bureau', { timeout: 180_000 }, () => {
     await attendreTexte(s, '(Paysage (A4 horizontal))');
     const message = await s.exec("return document.querySelector('.banniere-module')?.textContent ?? ''");
     const dossier = join(s.home, 'Documents', 'TEKVOR Atelix Pro');
-    const chemin = (await texte(s)).match(/Fichier enregistré dans : (\S+\.pdf)/)?.[1];
+    const chemin = (await texte(s)).match(/Fichier enregistré dans : (.+?\.pdf)/)?.[1];
     assert.ok(chemin, message);
     assert.ok(chemin.startsWith(dossier), chemin);
     assert.ok(existsSync(chemin));
