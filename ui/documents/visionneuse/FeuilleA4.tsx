@@ -86,7 +86,7 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
           Format {libelleLongOrientation(d.orientation)} ({dimensions}){colonnes}
         </p>
         {d.entetes.length > 0 && (
-          <table className={`feuille-tableau${type === 'fiche' ? ' fiche' : ''}`}>
+          <table className={`feuille-tableau${type === 'fiche' ? ' tableau-fiche' : ''}`}>
             {largeurs && (
               <colgroup>
                 {largeurs.map((l, i) => (
