@@ -12,7 +12,17 @@ import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 
-const COUCHES = ['domain', 'host', 'store', 'commun', 'identity', 'documents', 'modules', 'shell'] as const;
+const COUCHES = [
+  'domain',
+  'host',
+  'store',
+  'commun',
+  'identity',
+  'documents',
+  'modules',
+  'team',
+  'shell',
+] as const;
 const RACINE = dirname(fileURLToPath(import.meta.url));
 
 function sources(dossier: string): string[] {

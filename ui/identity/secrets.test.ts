@@ -16,6 +16,18 @@ describe('credential hashing', () => {
     await expect(deriverHashSecret('1', 'abc', 1)).rejects.toThrow('Sel hexadécimal invalide');
   });
 
+  it('gives the same hashes without the web crypto service (a browser on plain http)', async () => {
+    // RFC-style reference: PBKDF2-HMAC-SHA-256("password", "salt", 1 iteration, 32 bytes).
+    const sel = '73616c74';
+    const attendu = '120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b';
+    expect(await deriverHashSecret('password', sel, 1)).toBe(attendu);
+    expect(await deriverHashSecret('password', sel, 1, undefined)).toBe(attendu);
+    expect(await deriverHashSecret('123456', '00112233445566778899aabbccddeeff', undefined, undefined)).toBe(
+      'b6579bd51794353d1c7e3ddad2e44147ca2e049455c4813a62acc57c100565ec',
+    );
+    await expect(deriverHashSecret('1', 'abc', 1, undefined)).rejects.toThrow('Sel hexadécimal invalide');
+  });
+
   it('draws random hex of the asked length', () => {
     expect(hexAleatoire()).toMatch(/^[0-9a-f]{32}$/);
     expect(hexAleatoire(4)).toMatch(/^[0-9a-f]{8}$/);

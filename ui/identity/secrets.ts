@@ -1,5 +1,9 @@
-// Credential hashing shared by every place that stores or checks a PIN or a password. Only the
-// web view's cryptography service is used: secrets never leave this module in clear.
+// Credential hashing shared by every place that stores or checks a PIN or a password; secrets
+// never leave this module in clear. The web view's cryptography service does the work where it
+// exists. A collaborator's browser on plain http (not a secure context) has no such service, only
+// secure random bytes: there the same PBKDF2 runs in a small audited library, slower but equal.
+import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
+import { sha256 } from '@noble/hashes/sha2.js';
 
 /** Cost of one derivation. Slow on purpose: it is what makes a stolen hash expensive to guess. */
 export const ITERATIONS_PBKDF2 = 600_000;
@@ -35,14 +39,12 @@ export async function deriverHashSecret(
   secret: string,
   selHex: string,
   iterations: number = ITERATIONS_PBKDF2,
+  subtle: SubtleCrypto | undefined = globalThis.crypto?.subtle,
 ): Promise<string> {
-  const cle = await crypto.subtle.importKey('raw', new TextEncoder().encode(secret), 'PBKDF2', false, [
-    'deriveBits',
-  ]);
-  const bits = await crypto.subtle.deriveBits(
-    { name: 'PBKDF2', hash: 'SHA-256', salt: depuisHex(selHex), iterations },
-    cle,
-    256,
-  );
+  const sel = depuisHex(selHex);
+  const octets = new TextEncoder().encode(secret);
+  if (!subtle) return versHex(await pbkdf2Async(sha256, octets, sel, { c: iterations, dkLen: 32 }));
+  const cle = await subtle.importKey('raw', octets, 'PBKDF2', false, ['deriveBits']);
+  const bits = await subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations }, cle, 256);
   return versHex(new Uint8Array(bits));
 }

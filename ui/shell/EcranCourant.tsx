@@ -1,6 +1,8 @@
 // The screen on show in the shell's main area, chosen by the navigation state.
 import { useState } from 'react';
 import { MODULES } from '../domain/definitions';
+import { apprenantDuCompte } from '../domain/formation';
+import { EcranFormation } from '../documents/formation/EcranFormation';
 import { Accueil } from './Accueil';
 import { APropos } from './APropos';
 import { Aide } from './Aide';
@@ -83,7 +85,14 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           surProfilEnregistre={actions.changerProfil}
         />
       )}
-      {nav.ecran === 'formation' && <EcranProvisoire titre="Formation hors ligne" icone="formation" />}
+      {nav.ecran === 'formation' && (
+        <EcranFormation
+          key={p.visite}
+          db={p.db}
+          apprenant={apprenantDuCompte(compte)}
+          demarrerFormation={actions.demarrerFormation}
+        />
+      )}
       {nav.ecran === 'equipe' && <EcranProvisoire titre="Équipe & Wi-Fi local" icone="equipe" />}
     </>
   );

@@ -225,6 +225,13 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     [modifierNav],
   );
   const surDemarrerFormation = useCallback(() => setFormation(true), []);
+  const demarrerFormation = useCallback(
+    (moduleId: string) => {
+      setFormation(true);
+      ouvrirModule(moduleId);
+    },
+    [ouvrirModule],
+  );
   const surDonneesModifiees = useCallback(() => void rafraichirCompteurs(), [rafraichirCompteurs]);
   const enregistrerRetourModule = useCallback((g: (() => boolean) | null) => {
     retourModuleRef.current = g;
@@ -315,6 +322,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         basculerTheme: () => setTheme(basculerTheme),
         verrouiller: () => verrouiller(RAISON_MANUELLE),
         quitterFormation: () => setFormation(false),
+        demarrerFormation,
         rafraichirCompteurs,
         changerAffichage,
         changerProfil: setProfil,

@@ -25,6 +25,8 @@ export interface ActionsCoquille {
   basculerTheme: () => void;
   verrouiller: () => void;
   quitterFormation: () => void;
+  /** Turns training mode on and opens the module. */
+  demarrerFormation: (moduleId: string) => void;
   rafraichirCompteurs: () => Promise<void>;
   changerAffichage: (p: PreferencesAffichage) => void;
   /** Takes a saved company profile, so that every screen shows it. */

@@ -9,9 +9,22 @@ export interface SourcesStore {
   nouvelUuid: () => string;
 }
 
+/**
+ * A random version-4 UUID. `crypto.randomUUID` exists only in secure contexts; a collaborator's
+ * browser on plain http has secure random bytes alone, from which the same form is built.
+ */
+export function uuidAleatoire(): string {
+  if (typeof crypto.randomUUID === 'function') return crypto.randomUUID();
+  const o = crypto.getRandomValues(new Uint8Array(16));
+  o[6] = (o[6] & 0x0f) | 0x40;
+  o[8] = (o[8] & 0x3f) | 0x80;
+  const h = Array.from(o, (x) => x.toString(16).padStart(2, '0')).join('');
+  return `${h.slice(0, 8)}-${h.slice(8, 12)}-${h.slice(12, 16)}-${h.slice(16, 20)}-${h.slice(20)}`;
+}
+
 const SOURCES_SYSTEME: SourcesStore = {
   maintenant: () => new Date(),
-  nouvelUuid: () => crypto.randomUUID(),
+  nouvelUuid: uuidAleatoire,
 };
 
 let sources: SourcesStore = SOURCES_SYSTEME;

@@ -53,5 +53,11 @@ export function schemaDexie(cles: readonly string[]): string {
 
 /** Keys used in the `meta` table. */
 export const META_TOMBSTONES = 'tombstones_sync';
+/** The principal's invitations, newest first. */
+export const META_INVITATIONS = 'invitations_equipe';
+/** Collaborators' changes taken from the team server and not applied yet, oldest first. */
+export const META_MUTATIONS_EN_ATTENTE = 'mutations_wifi_en_attente';
+/** Collaborators' changes that kept failing, set aside for the owner to see. */
+export const META_MUTATIONS_REFUSEES = 'mutations_wifi_refusees';
 /** The one key used in `parametres`: the company profile. */
 export const PARAMETRE_STRUCTURE = 'structure';

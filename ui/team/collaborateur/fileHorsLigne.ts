@@ -1,0 +1,69 @@
+// Changes made on a collaborator device while the team server could not be reached. They wait in
+// the browser's storage (they survive closing the tab and belong to the browser, not to an
+// account) and are replayed in order when the link comes back. Until then they are laid over the
+// data shown, so the user sees what they typed.
+import { lireCle, ecrireCle, type Stockage } from '../../store/stockage';
+
+export const CLE_FILE_HORS_LIGNE = 'tekvor-wifi-offline-queue';
+
+export interface Mutation {
+  op_uuid: string;
+  type: 'upsert' | 'delete';
+  table: string;
+  record?: Record<string, unknown>;
+  id?: string;
+  base_version?: number;
+  cree_le: string;
+  [autre: string]: unknown;
+}
+
+export type Tables = Record<string, Record<string, unknown>[]>;
+
+const estMutation = (v: unknown): v is Mutation =>
+  !!v &&
+  typeof v === 'object' &&
+  typeof (v as Mutation).op_uuid === 'string' &&
+  ((v as Mutation).type === 'upsert' || (v as Mutation).type === 'delete') &&
+  typeof (v as Mutation).table === 'string';
+
+/** The queue, oldest first; missing, unreadable or not a list reads as empty. */
+export function lireFile(stockage: Stockage | undefined): Mutation[] {
+  const texte = lireCle(stockage, CLE_FILE_HORS_LIGNE);
+  if (!texte) return [];
+  try {
+    const valeur: unknown = JSON.parse(texte);
+    return Array.isArray(valeur) ? valeur.filter(estMutation) : [];
+  } catch {
+    return [];
+  }
+}
+
+export function ecrireFile(stockage: Stockage | undefined, file: readonly Mutation[]): void {
+  ecrireCle(stockage, CLE_FILE_HORS_LIGNE, JSON.stringify(file));
+}
+
+/** Queues a change at the end, replacing any queued change with the same `op_uuid`. */
+export function ajouterALaFile(stockage: Stockage | undefined, mutation: Mutation): Mutation[] {
+  const file = [...lireFile(stockage).filter((m) => m.op_uuid !== mutation.op_uuid), mutation];
+  ecrireFile(stockage, file);
+  return file;
+}
+
+/** The tables with the queued changes laid over them, in queue order. */
+export function appliquerFile(tables: Tables, file: readonly Mutation[]): Tables {
+  const resultat: Tables = {};
+  for (const [nom, lignes] of Object.entries(tables)) resultat[nom] = [...lignes];
+  for (const m of file) {
+    const lignes = resultat[m.table] ?? [];
+    if (m.type === 'upsert' && m.record) {
+      const i = lignes.findIndex((r) => r.id === m.record?.id);
+      if (i >= 0) lignes[i] = m.record;
+      else lignes.unshift(m.record);
+    } else if (m.type === 'delete') {
+      const i = lignes.findIndex((r) => r.id === m.id);
+      if (i >= 0) lignes.splice(i, 1);
+    }
+    resultat[m.table] = lignes;
+  }
+  return resultat;
+}

@@ -1,0 +1,262 @@
+// A signed-in collaborator device: the data of the principal's latest copy, every change sent to
+// the team server as a mutation, changes queued while the link is down and replayed in order,
+// version conflicts handed to the conflict list, and the end of the session (logout, revocation,
+// expiry) with its reason. A lost link never loses a change.
+import { superposerProfil, type ProfilStructure } from '../../domain/profilStructure';
+import { lireCle, ecrireCle, supprimerCle, type Stockage } from '../../store/stockage';
+import {
+  ajouterALaFile,
+  appliquerFile,
+  ecrireFile,
+  lireFile,
+  type Mutation,
+  type Tables,
+} from './fileHorsLigne';
+import type { Reponse, ReseauWifi } from './reseau';
+
+export const CLE_JETON = 'tekvor-wifi-secondary-token';
+
+export interface EtatCollaborateur {
+  readonly jeton: string | null;
+  readonly compte: Record<string, unknown> | null;
+  readonly structure: ProfilStructure;
+  /** Module tables by name, queued changes laid over them. */
+  readonly tables: Tables;
+  readonly enLigne: boolean;
+  /** Changes waiting for the link. */
+  readonly enAttente: number;
+}
+
+export interface ConflitWifi {
+  readonly table: string;
+  readonly id: string;
+  readonly local: Record<string, unknown>;
+  readonly distant: Record<string, unknown>;
+  readonly source: 'wifi';
+}
+
+export interface ServicesSession {
+  readonly reseau: ReseauWifi;
+  /** The tab's session storage: the token. */
+  readonly session: Stockage | undefined;
+  /** The browser's persistent storage: the offline queue. */
+  readonly local: Stockage | undefined;
+  readonly maintenant: () => Date;
+  readonly nouvelUuid: () => string;
+  readonly surConflit: (c: ConflitWifi) => void;
+  /** The session ended (401/403, logout): the join screen shows the message. */
+  readonly surFin: (message: string) => void;
+  readonly surEtat: (e: EtatCollaborateur) => void;
+}
+
+export interface DemandeMutation {
+  readonly type: 'upsert' | 'delete';
+  readonly table: string;
+  readonly record?: Record<string, unknown>;
+  readonly id?: string;
+  /** For an edit: the version the user started from. */
+  readonly baseVersion?: number;
+}
+
+export interface ResultatMutation {
+  readonly ok: boolean;
+  readonly record?: Record<string, unknown>;
+  readonly horsLigne?: boolean;
+  readonly conflit?: boolean;
+  readonly message?: string;
+}
+
+export const MESSAGE_HORS_LIGNE =
+  'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
+export const MESSAGE_CONFLIT = 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.';
+export const MESSAGE_DECONNEXION = "Vous avez été déconnecté de l'équipe.";
+
+const erreurDe = (r: Reponse, defaut: string) =>
+  typeof r.corps?.erreur === 'string' && r.corps.erreur !== '' ? r.corps.erreur : defaut;
+
+export function creerSessionCollaborateur(s: ServicesSession) {
+  /** The tables of the last copy, without the queue. */
+  let tablesServeur: Tables = {};
+  let etat: EtatCollaborateur = {
+    jeton: lireCle(s.session, CLE_JETON),
+    compte: null,
+    structure: superposerProfil(undefined),
+    tables: {},
+    enLigne: true,
+    enAttente: lireFile(s.local).length,
+  };
+
+  function changer(partiel: Partial<EtatCollaborateur>) {
+    const file = lireFile(s.local);
+    etat = { ...etat, ...partiel, tables: appliquerFile(tablesServeur, file), enAttente: file.length };
+    s.surEtat(etat);
+  }
+
+  function terminer(message: string) {
+    supprimerCle(s.session, CLE_JETON);
+    tablesServeur = {};
+    changer({ jeton: null, compte: null });
+    s.surFin(message);
+  }
+
+  /** Starts a session from a sign-in answer. */
+  function ouvrir(jeton: string, compte: Record<string, unknown>, structure: unknown) {
+    ecrireCle(s.session, CLE_JETON, jeton);
+    changer({ jeton, compte, structure: superposerProfil(structure), enLigne: true });
+  }
+
+  async function rafraichir(): Promise<void> {
+    const jeton = etat.jeton;
+    if (!jeton) return;
+    const r = await s.reseau.snapshot(jeton);
+    if (r.statut === 401 || r.statut === 403) {
+      terminer(erreurDe(r, 'Session expirée ou révoquée par le Propriétaire.'));
+      return;
+    }
+    if (r.statut === null || r.corps?.ok !== true) {
+      changer({ enLigne: false });
+      return;
+    }
+    const tables: Tables = {};
+    const recues = r.corps.tables;
+    if (recues && typeof recues === 'object') {
+      for (const [nom, lignes] of Object.entries(recues)) {
+        if (Array.isArray(lignes)) tables[nom] = lignes.filter((l) => l && typeof l === 'object');
+      }
+    }
+    tablesServeur = tables;
+    const compte = r.corps.compte && typeof r.corps.compte === 'object' ? r.corps.compte : etat.compte;
+    changer({
+      enLigne: true,
+      structure: superposerProfil(r.corps.structure),
+      compte: compte as Record<string, unknown>,
+    });
+  }
+
+  /** Tries a token kept in the tab: true when the session resumes. */
+  async function reprendre(): Promise<{ ok: boolean; message?: string }> {
+    const jeton = etat.jeton;
+    if (!jeton) return { ok: false };
+    const r = await s.reseau.snapshot(jeton);
+    if (r.corps?.ok === true && r.corps.compte && typeof r.corps.compte === 'object') {
+      ouvrir(jeton, r.corps.compte as Record<string, unknown>, r.corps.structure);
+      await rafraichir();
+      return { ok: true };
+    }
+    supprimerCle(s.session, CLE_JETON);
+    etat = { ...etat, jeton: null };
+    const message = r.statut === null ? 'Réseau Wi-Fi temporairement inaccessible.' : erreurDe(r, '');
+    return { ok: false, message: message || undefined };
+  }
+
+  function construire(d: DemandeMutation): Mutation {
+    const op =
+      d.type === 'upsert' && typeof d.record?.op_uuid === 'string' ? d.record.op_uuid : s.nouvelUuid();
+    const m: Mutation = { op_uuid: op, type: d.type, table: d.table, cree_le: s.maintenant().toISOString() };
+    if (d.type === 'upsert') m.record = d.record;
+    else m.id = d.id;
+    if (d.baseVersion !== undefined) m.base_version = d.baseVersion;
+    return m;
+  }
+
+  async function envoyerMutation(d: DemandeMutation, force = false): Promise<ResultatMutation> {
+    const jeton = etat.jeton;
+    if (!jeton) return { ok: false, message: 'Session Wi-Fi non active.' };
+    const mutation = construire(d);
+    const r = await s.reseau.muter(jeton, { ...mutation, force });
+    if (r.statut === 401) {
+      terminer(erreurDe(r, 'Session révoquée ou expirée.'));
+      return { ok: false, message: erreurDe(r, 'Session révoquée ou expirée.') };
+    }
+    if (r.statut === 403) return { ok: false, message: erreurDe(r, 'Action refusée pour votre rôle.') };
+    if (r.statut === 409) {
+      const courant = r.corps?.current;
+      if (d.type === 'upsert' && courant && typeof courant === 'object' && mutation.record) {
+        s.surConflit({
+          table: d.table,
+          id: String(mutation.record.id ?? ''),
+          local: mutation.record,
+          distant: courant as Record<string, unknown>,
+          source: 'wifi',
+        });
+        return { ok: false, conflit: true, message: MESSAGE_CONFLIT };
+      }
+      return { ok: false, message: erreurDe(r, 'Conflit de version.') };
+    }
+    if (r.statut === null || r.corps === null) {
+      ajouterALaFile(s.local, mutation);
+      changer({ enLigne: false });
+      return { ok: true, horsLigne: true, message: MESSAGE_HORS_LIGNE };
+    }
+    if (r.corps.ok === true) {
+      await rafraichir();
+      const record = r.corps.record && typeof r.corps.record === 'object' ? r.corps.record : mutation.record;
+      return { ok: true, record: record as Record<string, unknown> | undefined };
+    }
+    return { ok: false, message: erreurDe(r, "Action refusée par l'appareil maître.") };
+  }
+
+  async function rejouer(): Promise<void> {
+    const jeton = etat.jeton;
+    const file = lireFile(s.local);
+    if (!jeton || file.length === 0) return;
+    let reste = [...file];
+    let lienPerdu = false;
+    for (const m of file) {
+      const r = await s.reseau.muter(jeton, { ...m, force: false });
+      if (r.statut === 401) {
+        // The queue stays whole for whoever signs in next on this browser.
+        terminer(erreurDe(r, 'Session expirée ou révoquée par le Propriétaire.'));
+        return;
+      }
+      if (r.statut === null) {
+        lienPerdu = true;
+        break;
+      }
+      if (
+        r.statut === 409 &&
+        m.type === 'upsert' &&
+        m.record &&
+        r.corps?.current &&
+        typeof r.corps.current === 'object'
+      ) {
+        s.surConflit({
+          table: m.table,
+          id: String(m.record.id ?? ''),
+          local: m.record,
+          distant: r.corps.current as Record<string, unknown>,
+          source: 'wifi',
+        });
+      }
+      reste = reste.slice(1);
+      ecrireFile(s.local, reste);
+    }
+    ecrireFile(s.local, reste);
+    if (lienPerdu) changer({ enLigne: false });
+    else await rafraichir();
+  }
+
+  /** The banner's "Synchroniser" and the 4-second beat: replay when changes wait, else refresh. */
+  function synchroniser(): Promise<void> {
+    return lireFile(s.local).length > 0 ? rejouer() : rafraichir();
+  }
+
+  async function deconnecter(message = MESSAGE_DECONNEXION): Promise<void> {
+    const jeton = etat.jeton;
+    if (jeton) await s.reseau.deconnexion(jeton);
+    terminer(message);
+  }
+
+  return {
+    etat: () => etat,
+    ouvrir,
+    reprendre,
+    rafraichir,
+    envoyerMutation,
+    rejouer,
+    synchroniser,
+    deconnecter,
+  };
+}
+
+export type SessionCollaborateur = ReturnType<typeof creerSessionCollaborateur>;

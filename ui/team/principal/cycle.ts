@@ -1,0 +1,161 @@
+// The principal's pull cycle: take the collaborators' changes from the team server, apply them to
+// the store as if typed here under the collaborator's name, take the server's account and
+// invitation news, then hand the server a fresh copy of the data when anything changed since the
+// last one. Cycles never overlap; an error ends the cycle quietly and the next one starts over.
+import type { Invitation } from '../../domain/invitation';
+import { normaliserInvitations } from '../../domain/invitation';
+import { messageErreur } from '../../domain/erreurs';
+import type { ProfilStructure } from '../../domain/profilStructure';
+import type { BaseTekvor } from '../../store/db';
+import type { SuiviChangements } from '../../store/changements';
+import { enregistrerInvitations, lireDonneesEquipe, remplacerComptes } from '../../store/equipe';
+import {
+  enregistrerMutationsEnAttente,
+  lireMutationsEnAttente,
+  refuserMutation,
+  type MutationEnAttente,
+} from '../../store/mutationsWifi';
+import {
+  enregistrerEnregistrement,
+  horodatageMaintenant,
+  supprimerEnregistrements,
+} from '../../store/records';
+import { construireSnapshot } from './snapshot';
+import { lireSessions, type SessionWifi } from './statut';
+
+/** The user named in the journal when a change carries none. */
+export const UTILISATEUR_WIFI_PAR_DEFAUT = 'collab_wifi';
+/** Attempts before a failing change is set aside so that the ones after it can go through. */
+export const ESSAIS_MAX = 3;
+
+/** The two host commands the cycle calls, as JSON texts. */
+export interface PontCycle {
+  tirer(): Promise<string>;
+  pousser(snapshotJson: string): Promise<void>;
+}
+
+export interface OptionsCycle {
+  readonly db: BaseTekvor;
+  readonly pont: PontCycle;
+  readonly suivi: SuiviChangements;
+  readonly profil: () => ProfilStructure;
+  readonly invitationsEnMemoire: () => readonly Invitation[];
+  /** The server reported changed accounts; they are stored. */
+  readonly surComptes?: () => void;
+  /** The server's invitation list, stored. */
+  readonly surInvitations?: (liste: Invitation[]) => void;
+  /** At least one collaborator's change was applied. */
+  readonly surDonneesAppliquees?: () => void;
+  /** Sessions and revision when the pull carried them (undefined keeps the previous value). */
+  readonly surSessions?: (sessions: SessionWifi[] | undefined, revision: number | undefined) => void;
+  /** A change was set aside after failing ESSAIS_MAX times. */
+  readonly surRefus?: () => void;
+}
+
+export type IssueCycle = 'deja_en_cours' | 'termine' | 'echec';
+
+export interface CyclePrincipal {
+  /** One cycle; skipped when one is running. */
+  executer(): Promise<IssueCycle>;
+  /** Builds and pushes the copy now, whatever changed (after a team change). */
+  pousser(): Promise<void>;
+}
+
+/** Applies one change; false when it is of no known kind and was skipped. */
+async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Promise<boolean> {
+  const utilisateur =
+    typeof m.utilisateur === 'string' && m.utilisateur !== '' ? m.utilisateur : UTILISATEUR_WIFI_PAR_DEFAUT;
+  const record = m.record;
+  if (m.type === 'upsert' && typeof m.table === 'string' && record && typeof record === 'object') {
+    await enregistrerEnregistrement(db, m.table, record as Record<string, unknown>, utilisateur, false);
+    return true;
+  }
+  if (m.type === 'delete' && typeof m.table === 'string' && typeof m.id === 'string') {
+    await supprimerEnregistrements(db, m.table, [m.id], utilisateur);
+    return true;
+  }
+  return false;
+}
+
+export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
+  let enCours = false;
+  /** Store generation at the last push; null before the first push of this run. */
+  let generationPoussee: number | null = null;
+
+  async function pousserSnapshot() {
+    // Read before building: a write that lands while the copy is built is pushed next time.
+    const generation = o.suivi.generation();
+    const snapshot = construireSnapshot(await lireDonneesEquipe(o.db), o.profil(), o.invitationsEnMemoire());
+    await o.pont.pousser(JSON.stringify(snapshot));
+    generationPoussee = generation;
+  }
+
+  /** Applies the waiting changes in order; returns how many were applied. */
+  async function appliquerFile(recues: readonly Record<string, unknown>[]): Promise<number> {
+    let file: MutationEnAttente[] = await lireMutationsEnAttente(o.db);
+    if (recues.length > 0) {
+      file = [...file, ...recues.map((mutation) => ({ mutation, essais: 0 }))];
+      await enregistrerMutationsEnAttente(o.db, file);
+    }
+    let appliquees = 0;
+    while (file.length > 0) {
+      const [tete, ...reste] = file;
+      try {
+        if (await appliquerMutation(o.db, tete.mutation)) appliquees += 1;
+      } catch (e) {
+        const essais = tete.essais + 1;
+        if (essais < ESSAIS_MAX) {
+          // Perhaps passing (a full disk, a busy store): this change and the ones after it wait.
+          await enregistrerMutationsEnAttente(o.db, [{ ...tete, essais }, ...reste]);
+          break;
+        }
+        await refuserMutation(
+          o.db,
+          { mutation: tete.mutation, raison: messageErreur(e), le: horodatageMaintenant() },
+          reste,
+        );
+        o.surRefus?.();
+        file = reste;
+        continue;
+      }
+      file = reste;
+      await enregistrerMutationsEnAttente(o.db, file);
+    }
+    return appliquees;
+  }
+
+  async function executer(): Promise<IssueCycle> {
+    if (enCours) return 'deja_en_cours';
+    enCours = true;
+    try {
+      const resultat = JSON.parse(await o.pont.tirer()) as Record<string, unknown>;
+      const recues = Array.isArray(resultat.mutations)
+        ? resultat.mutations.filter((m): m is Record<string, unknown> => !!m && typeof m === 'object')
+        : [];
+      const appliquees = await appliquerFile(recues);
+      if (Array.isArray(resultat.comptes_maj) && resultat.comptes_maj.length > 0) {
+        await remplacerComptes(o.db, resultat.comptes_maj);
+        o.surComptes?.();
+      }
+      if (Array.isArray(resultat.invitations_maj)) {
+        const liste = normaliserInvitations(resultat.invitations_maj);
+        await enregistrerInvitations(o.db, liste);
+        o.surInvitations?.(liste);
+      }
+      if (appliquees > 0) o.surDonneesAppliquees?.();
+      if (resultat.sessions !== undefined || resultat.revision !== undefined) {
+        const revision = Number.isInteger(resultat.revision) ? (resultat.revision as number) : undefined;
+        const sessions = Array.isArray(resultat.sessions) ? lireSessions(resultat.sessions) : undefined;
+        o.surSessions?.(sessions, revision);
+      }
+      if (generationPoussee === null || o.suivi.generation() !== generationPoussee) await pousserSnapshot();
+      return 'termine';
+    } catch {
+      return 'echec';
+    } finally {
+      enCours = false;
+    }
+  }
+
+  return { executer, pousser: pousserSnapshot };
+}
