@@ -28,11 +28,18 @@ export const HAUTEUR_LIGNE_BUREAU: Readonly<Record<Densite, number>> = {
   confort: 66,
 };
 
-const styleAlignement = (a: AlignementEffectif) => ({
-  textAlign: a.h,
-  verticalAlign: a.v,
-  padding: REMBOURRAGE[a.pad].ecran,
-});
+/**
+ * A cell's alignment and padding. The density's side padding never exceeds the list's own cell
+ * margin: the column widths are sized from that margin, and more would cut codes and amounts.
+ */
+function styleAlignement(a: AlignementEffectif) {
+  const [vertical, horizontal] = REMBOURRAGE[a.pad].ecran.split(' ');
+  return {
+    textAlign: a.h,
+    verticalAlign: a.v,
+    padding: `${vertical} min(${horizontal}, var(--marge-cellule, ${horizontal}))`,
+  };
+}
 
 export interface ProprietesListeBureau {
   readonly definition: DefinitionModule;
