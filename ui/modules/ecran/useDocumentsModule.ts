@@ -2,7 +2,7 @@
 // module's alignment settings, the A4 viewer's document, and the export, print, blank form and
 // WhatsApp flows whose messages go to the screen's message line. A description is assembled
 // afresh for each action, from the records and settings of that moment.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { dateDuJour } from '../../domain/dates';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import type { ProfilStructure } from '../../domain/profilStructure';
@@ -96,6 +96,14 @@ export function useDocumentsModule({ definition: def, structure, services, signa
       : assemblerFiche(contexte(), doc.enregistrements[0], doc.titre, orientationFiche);
   }
 
+  // The viewer's sheets are re-assembled when what they show changes, not on every redraw.
+  const jour = dateDuJour(services.maintenant());
+  const description = useMemo(
+    () => (visionneuse ? decrire(visionneuse) : null),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- decrire reads exactly these
+    [visionneuse, orientationListe, orientationFiche, alignement, structure, def, jour],
+  );
+
   const nomFichier = (o: Orientation) => nomFichierDocument(def.id, o, services.maintenant().getTime());
 
   async function exporter(desc: DescriptionDocument, ouvrirApres = false) {
@@ -113,7 +121,7 @@ export function useDocumentsModule({ definition: def, structure, services, signa
     changerAlignement,
     changerOrientationListe,
     changerOrientationFiche,
-    description: visionneuse ? decrire(visionneuse) : null,
+    description,
     nomFichierPartage: visionneuse
       ? `${def.id}-${visionneuse.type === 'liste' ? orientationListe : orientationFiche}.pdf`
       : '',
