@@ -2,7 +2,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { JETON_PAGE, JETON_PAGES, creerPdfBase64 } from './chargeur';
 
 describe('PDF from a static description', () => {
@@ -25,4 +25,42 @@ describe('PDF from a static description', () => {
     expect(polices).toMatch(/Roboto-Medium/);
     expect(polices).toMatch(/Roboto-Italic/);
   });
+});
+
+describe('when the document worker cannot run', () => {
+  it('builds on the window instead, for the pending request and the next ones', async () => {
+    vi.resetModules();
+    let crees = 0;
+    class TravailleurEnPanne {
+      onerror: ((e: { preventDefault(): void }) => void) | null = null;
+      onmessage: unknown = null;
+      onmessageerror: unknown = null;
+      constructor() {
+        crees += 1;
+      }
+      postMessage() {
+        // The module failed to load: the worker reports an error and never answers.
+        setTimeout(() => this.onerror?.({ preventDefault: () => undefined }), 5);
+      }
+      terminate() {}
+    }
+    vi.stubGlobal('Worker', TravailleurEnPanne);
+    try {
+      const { creerPdfBase64: creer, lieuConstruction } = await import('./chargeur');
+      expect(lieuConstruction()).toBe('travailleur');
+      const premier = await creer({ content: 'Bonjour' });
+      expect(Buffer.from(premier, 'base64').subarray(0, 5).toString()).toBe('%PDF-');
+      expect(lieuConstruction()).toBe('fenetre');
+      await creer({ content: 'Encore' });
+      expect(crees).toBe(1);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  }, 30_000);
+
+  it('reports a faulty description as an error instead of waiting forever', async () => {
+    await expect(creerPdfBase64({ content: [{ image: 'data:image/png;base64,AAAA' }] })).rejects.toThrow(
+      /image/i,
+    );
+  }, 30_000);
 });

@@ -3,7 +3,9 @@
 // loaded. The PDF is built in a module worker so a long table never blocks the window; where no
 // worker can be started (or it fails to load) the same code runs on the window's thread.
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
+import type { DescriptionDocument } from '../types';
 import { construirePdfBase64, importerPdfMake, type PdfMakeMinimal } from './moteur';
+import { definitionPdf } from './pagePdf';
 
 export { JETON_PAGE, JETON_PAGES } from './moteur';
 
@@ -16,8 +18,14 @@ interface Reponse {
 interface EnAttente {
   readonly resoudre: (base64: string) => void;
   readonly rejeter: (e: Error) => void;
-  readonly definition: TDocumentDefinitions;
+  readonly travail: Travail;
 }
+
+/** What the worker is asked to build: a page description, or a document drawn there first. */
+type Travail = { readonly definition: TDocumentDefinitions } | { readonly document: DescriptionDocument };
+
+const definitionDe = (t: Travail): TDocumentDefinitions =>
+  'definition' in t ? t.definition : definitionPdf(t.document);
 
 let chargementFenetre: Promise<{ pdfMake: PdfMakeMinimal; vfs: Record<string, string> }> | undefined;
 
@@ -30,9 +38,9 @@ export function chargerPdfMake(): Promise<{ pdfMake: PdfMakeMinimal; vfs: Record
   return chargementFenetre;
 }
 
-async function surLaFenetre(definition: TDocumentDefinitions): Promise<string> {
+async function surLaFenetre(travail: Travail): Promise<string> {
   const { pdfMake, vfs } = await chargerPdfMake();
-  return construirePdfBase64(pdfMake, vfs, definition);
+  return construirePdfBase64(pdfMake, vfs, definitionDe(travail));
 }
 
 let travailleur: Worker | undefined;
@@ -47,7 +55,7 @@ function abandonnerTravailleur(): void {
   travailleur = undefined;
   const demandes = [...enAttente.values()];
   enAttente.clear();
-  for (const d of demandes) surLaFenetre(d.definition).then(d.resoudre, d.rejeter);
+  for (const d of demandes) surLaFenetre(d.travail).then(d.resoudre, d.rejeter);
 }
 
 function obtenirTravailleur(): Worker | undefined {
@@ -75,22 +83,36 @@ function obtenirTravailleur(): Worker | undefined {
   return travailleur;
 }
 
+/** Where the next PDF will be built: in the document worker or on the window's thread. */
+export function lieuConstruction(): 'travailleur' | 'fenetre' {
+  return obtenirTravailleur() ? 'travailleur' : 'fenetre';
+}
+
+function construire(travail: Travail): Promise<string> {
+  const t = obtenirTravailleur();
+  if (!t) return surLaFenetre(travail);
+  return new Promise<string>((resoudre, rejeter) => {
+    const id = prochainId++;
+    enAttente.set(id, { resoudre, rejeter, travail });
+    try {
+      t.postMessage({ id, ...travail });
+    } catch {
+      // A description that cannot be copied (a function inside) is built here instead.
+      enAttente.delete(id);
+      surLaFenetre(travail).then(resoudre, rejeter);
+    }
+  });
+}
+
 /**
  * The PDF of a page description, in base64. The description must be plain data (no functions):
  * for a page-numbered footer, write `JETON_PAGE` and `JETON_PAGES` in a static `footer`.
  */
 export function creerPdfBase64(definition: TDocumentDefinitions): Promise<string> {
-  const t = obtenirTravailleur();
-  if (!t) return surLaFenetre(definition);
-  return new Promise<string>((resoudre, rejeter) => {
-    const id = prochainId++;
-    enAttente.set(id, { resoudre, rejeter, definition });
-    try {
-      t.postMessage({ id, definition });
-    } catch {
-      // A description that cannot be copied (a function inside) is built here instead.
-      enAttente.delete(id);
-      surLaFenetre(definition).then(resoudre, rejeter);
-    }
-  });
+  return construire({ definition });
+}
+
+/** The PDF of a module document, its page drawn where it is built. */
+export function creerPdfDocumentBase64(document: DescriptionDocument): Promise<string> {
+  return construire({ document });
 }

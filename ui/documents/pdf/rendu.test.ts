@@ -212,6 +212,26 @@ describe('signature block with images', () => {
   }, 30_000);
 });
 
+describe('images the PDF library cannot read', () => {
+  it('a WebP logo that cannot be redrawn is left out and the document is still produced', async () => {
+    const structure = {
+      ...STRUCTURE,
+      afficherLogo: true,
+      logoDataUrl: 'data:image/webp;base64,UklGRiQAAABXRUJQVlA4IBgAAAAwAQCdASoBAAEAAwA0JaQAA3AA/vuUAAA=',
+    };
+    const desc = assemblerListe(
+      { ...contexte('module2'), structure },
+      enregistrements('module2', 1),
+      'État',
+      'portrait',
+    );
+    const pdf = await produire('module2-liste-logo-webp', desc);
+    expect(pdf.pages).toBe(1);
+    const images = execFileSync('pdfimages', ['-list', pdf.fichier], { encoding: 'utf8' });
+    expect(images.split('\n').filter((l) => /^\s*\d+\s+\d+\s+image\b/.test(l))).toHaveLength(0);
+  }, 30_000);
+});
+
 describe('page description rules', () => {
   it.each([
     ['landscape', 8, 8],

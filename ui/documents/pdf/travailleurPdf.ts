@@ -1,21 +1,23 @@
 // The document worker: builds PDFs off the window's thread so that a long table never freezes
 // the interface. pdfmake and its fonts are loaded on the first request and kept.
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
+import type { DescriptionDocument } from '../types';
 import { construirePdfBase64, importerPdfMake } from './moteur';
+import { definitionPdf } from './pagePdf';
 
-interface Demande {
-  readonly id: number;
-  readonly definition: TDocumentDefinitions;
-}
+type Demande = { readonly id: number } & (
+  | { readonly definition: TDocumentDefinitions; readonly document?: undefined }
+  | { readonly document: DescriptionDocument; readonly definition?: undefined }
+);
 
 let chargement: ReturnType<typeof importerPdfMake> | undefined;
 
 self.onmessage = async (evenement: MessageEvent<Demande>) => {
-  const { id, definition } = evenement.data;
+  const { id, definition, document } = evenement.data;
   try {
     chargement ??= importerPdfMake();
     const { pdfMake, vfs } = await chargement;
-    const base64 = await construirePdfBase64(pdfMake, vfs, definition);
+    const base64 = await construirePdfBase64(pdfMake, vfs, definition ?? definitionPdf(document));
     self.postMessage({ id, base64 });
   } catch (e) {
     chargement = undefined;
