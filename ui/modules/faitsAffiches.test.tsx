@@ -147,7 +147,7 @@ function faitsDuModule(def: DefinitionModule): string[] {
 
 const ATTENDU: Readonly<Record<string, readonly string[]>> = {
   module1: [
-    'numero_ticket ; formulaire 1:20% / 1:20% / 1:20% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «N° ticket / bon» 8.02em demi ; input text ; bureau reference left/left «1234.5» ; téléphone N° ticket / bon→Réf. left «1234.5» ;  ; Actions pour 1234.5',
+    'numero_ticket ; formulaire 1:20% / 1:20% / 1:20% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «N° ticket / bon» 8.02em demi ; input text ; bureau reference center/center «1234.5» ; téléphone N° ticket / bon→Réf. left «1234.5» ;  ; Actions pour 1234.5',
     'date_depot ; formulaire 1:20% sans-aide / 1:20% sans-aide / 1:20% sans-aide / 2:100% sans-aide / 2:100% sans-aide / 2:100% sans-aide / 2:100% sans-aide ; «Date dépôt / inter.» 9.74em ; input text mode=numeric ; bureau date center/center «1234.5» ; téléphone N° ticket / bon→Réf. left «1234.5» | Date dépôt / inter.→Date center «1234.5» ;  ; Actions pour 1234.5',
     'date_restitution ; formulaire 1:20% sans-aide / 1:20% sans-aide / 1:20% sans-aide / 3:100% sans-aide / 3:100% sans-aide / 3:100% sans-aide / 3:100% sans-aide ; «Date restitution» 8.54em demi ; input text mode=numeric ; bureau date center/center «1234.5» ; téléphone N° ticket / bon→Réf. left «1234.5» | Date restitution→Date center «1234.5» ;  ; Actions pour 1234.5',
     'nom_client ; formulaire 1:40% / 1:40% / 1:40% / 4:100% / 4:100% / 4:100% sans-aide / 4:100% sans-aide ; «Client / TPE» 6.84em ; input text ; bureau partage left/left «1234.5» ; téléphone N° ticket / bon→Réf. left «1234.5» | Client / TPE→Client / TPE left «1234.5» ;  ; Actions pour 1234.5',
@@ -165,7 +165,7 @@ const ATTENDU: Readonly<Record<string, readonly string[]>> = {
     'nom affiché ; N° ticket / bon→Réf. left «numero_ticket» | Date dépôt / inter.→Date center «date_depot» | Total facture→Total facture right «0 FCFA» ; total |Total (1)||0 FCFA| ; Actions pour numero_ticket',
   ],
   module2: [
-    'code_service ; formulaire 1:20% / 1:20% / 1:20% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «Code tarif» 5.7em demi ; input text ; bureau reference left/left «1234.5» ; téléphone Code tarif→Code tarif left «1234.5» ;  ; Actions pour 1234.5',
+    'code_service ; formulaire 1:20% / 1:20% / 1:20% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «Code tarif» 5.7em demi ; input text ; bureau reference center/center «1234.5» ; téléphone Code tarif→Code tarif left «1234.5» ;  ; Actions pour 1234.5',
     'designation ; formulaire 1:40% / 1:40% / 1:40% / 2:100% / 2:100% / 2:100% sans-aide / 2:100% sans-aide ; «Prestation ou forfait» 10.82em ; input text ; bureau partage left/left «1234.5» ; téléphone Code tarif→Code tarif left «1234.5» | Prestation ou forfait→Prestation left «1234.5» ;  ; Actions pour 1234.5',
     'domaine_it ; formulaire 1:30% / 1:30% / 1:30% / 3:100% / 3:100% / 3:100% sans-aide / 3:100% sans-aide ; «Domaine technique» 9.88em ; select ; bureau partage left/left «1234.5» ; téléphone Code tarif→Code tarif left «1234.5» | Domaine technique→Domaine left «1234.5» ;  ; Actions pour 1234.5',
     'duree_estimee ; formulaire 1:10% compact / 1:10% compact / 1:10% compact / 4:100% / 4:100% / 4:100% sans-aide / 4:100% sans-aide ; «Durée» 3.66em demi ; input text mode=numeric ; bureau entier right/right «1234.5» ; téléphone Code tarif→Code tarif left «1234.5» | Durée (heures)→Durée right «1234.5» ;  ; Actions pour 1234.5',
@@ -178,7 +178,7 @@ const ATTENDU: Readonly<Record<string, readonly string[]>> = {
     'nom affiché ; Code tarif→Code tarif left «code_service» | Prestation ou forfait→Prestation left «designation» | Tarif client→Tarif client right «0 FCFA» ; total |Total (1)||0 FCFA| ; Actions pour designation',
   ],
   module3: [
-    'code_article ; formulaire 1:20% / 1:20% / 1:20% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «Code matériel» 7.5em demi ; input text ; bureau reference left/left «1234.5» ; téléphone Code matériel→Code matériel left «1234.5» ;  ; Actions pour 1234.5',
+    'code_article ; formulaire 1:20% / 1:20% / 1:20% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «Code matériel» 7.5em demi ; input text ; bureau reference center/center «1234.5» ; téléphone Code matériel→Code matériel left «1234.5» ;  ; Actions pour 1234.5',
     'designation ; formulaire 1:40% / 1:40% / 1:40% / 2:100% / 2:100% / 2:100% sans-aide / 2:100% sans-aide ; «Pièce ou équipement» 10.76em ; input text ; bureau partage left/left «1234.5» ; téléphone Code matériel→Code matériel left «1234.5» | Pièce ou équipement→Pièce left «1234.5» ;  ; Actions pour 1234.5',
     'categorie ; formulaire 1:30% / 1:30% / 1:30% / 3:100% / 3:100% / 3:100% sans-aide / 3:100% sans-aide ; «Famille IT» 6.1em ; select ; bureau partage left/left «1234.5» ; téléphone Code matériel→Code matériel left «1234.5» | Famille IT→Famille IT left «1234.5» ;  ; Actions pour 1234.5',
     'stock_actuel ; formulaire 1:10% compact / 1:10% compact / 1:10% compact / 4:100% / 4:100% / 4:50% sans-aide / 4:50% sans-aide ; «Qté en stock» 6.96em demi ; input text mode=numeric ; bureau entier right/right «1234.5» ; téléphone Code matériel→Code matériel left «1234.5» | Qté en stock→Qté en stock right «1234.5» ;  ; Actions pour 1234.5',
@@ -191,7 +191,7 @@ const ATTENDU: Readonly<Record<string, readonly string[]>> = {
     'nom affiché ; Code matériel→Code matériel left «code_article» | Pièce ou équipement→Pièce left «designation» | Prix achat unit.→Prix right «0 FCFA» ; total |Total (1)||0 FCFA| ; Actions pour designation',
   ],
   module4: [
-    'code_client ; formulaire 1:22% / 1:22% / 1:22% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «Code fiche» 5.98em demi ; input text ; bureau reference left/left «1234.5» ; téléphone Code fiche→Code fiche left «1234.5» ;  ; Actions pour 1234.5',
+    'code_client ; formulaire 1:22% / 1:22% / 1:22% / 1:100% / 1:100% / 1:100% sans-aide / 1:100% sans-aide ; «Code fiche» 5.98em demi ; input text ; bureau reference center/center «1234.5» ; téléphone Code fiche→Code fiche left «1234.5» ;  ; Actions pour 1234.5',
     'nom_complet ; formulaire 1:45% / 1:45% / 1:45% / 2:100% / 2:100% / 2:100% sans-aide / 2:100% sans-aide ; «Nom / Entreprise / TPE» 12.12em ; input text ; bureau partage left/left «1234.5» ; téléphone Code fiche→Code fiche left «1234.5» | Nom / Entreprise / TPE→Nom / Entrep left «1234.5» ;  ; Actions pour 1234.5',
     'type_client ; formulaire 1:33% / 1:33% / 1:33% / 3:100% / 3:100% / 3:100% sans-aide / 3:100% sans-aide ; «Profil compte» 7.36em ; select ; bureau partage left/left «1234.5» ; téléphone Code fiche→Code fiche left «1234.5» | Profil compte→Profil compte left «1234.5» ;  ; Actions pour 1234.5',
     'telephone ; formulaire 2:25% / 2:25% / 2:25% / 4:100% / 4:100% / 4:100% sans-aide / 4:100% sans-aide ; «Téléphone / WhatsApp» 11.68em ; input tel mode=tel ; bureau telephone left/left «1234.5» ; téléphone Code fiche→Code fiche left «1234.5» | Téléphone / WhatsApp→Téléphone left «1234.5» ;  ; Actions pour 1234.5',
@@ -203,7 +203,7 @@ const ATTENDU: Readonly<Record<string, readonly string[]>> = {
     'nom affiché ; Code fiche→Code fiche left «code_client» | Nom / Entreprise / TPE→Nom / Entrep left «nom_complet» | Statut→Statut center «statut» ;  ; Actions pour nom_complet',
   ],
   module5: [
-    'numero_piece ; formulaire 1:29% / 1:29% / 1:29% / 1:100% / 1:100% / 1:50% sans-aide / 1:50% sans-aide ; «N° pièce caisse» 8.44em demi ; input text ; bureau reference left/left «1234.5» ; téléphone N° pièce caisse→Réf. left «1234.5» ;  ; Actions pour 1234.5',
+    'numero_piece ; formulaire 1:29% / 1:29% / 1:29% / 1:100% / 1:100% / 1:50% sans-aide / 1:50% sans-aide ; «N° pièce caisse» 8.44em demi ; input text ; bureau reference center/center «1234.5» ; téléphone N° pièce caisse→Réf. left «1234.5» ;  ; Actions pour 1234.5',
     'date_operation ; formulaire 1:28% sans-aide / 1:28% sans-aide / 1:28% sans-aide / 2:100% sans-aide / 2:100% sans-aide / 1:50% sans-aide / 1:50% sans-aide ; «Date opération» 7.94em demi ; input text mode=numeric ; bureau date center/center «1234.5» ; téléphone N° pièce caisse→Réf. left «1234.5» | Date opération→Date center «1234.5» ;  ; Actions pour 1234.5',
     'type_operation ; formulaire 1:43% / 1:43% / 1:43% / 3:100% / 3:100% / 2:100% sans-aide / 2:100% sans-aide ; «Type opération» 8.08em ; select ; bureau partage left/left «1234.5» ; téléphone N° pièce caisse→Réf. left «1234.5» | Type opération→Type left «1234.5» ;  ; Actions pour 1234.5',
     'libelle_operation ; formulaire 2:50% / 2:50% / 2:50% / 4:100% / 4:100% / 3:100% sans-aide / 3:100% sans-aide ; «Motif & ticket» 7.56em ; input text ; bureau partage left/left «1234.5» ; téléphone N° pièce caisse→Réf. left «1234.5» | Motif & ticket→Motif left «1234.5» ;  ; Actions pour 1234.5',

@@ -62,6 +62,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           compte={compte}
           permissions={p.permissions}
           devise={p.profil.devise}
+          structure={p.profil}
           formation={p.formation}
           services={p.servicesModule}
           {...p.module}

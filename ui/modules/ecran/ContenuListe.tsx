@@ -1,6 +1,8 @@
 // What stands in the list's place: the loading text, the empty states, or the list itself (the
 // phone list in phone mode, else the desktop table).
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
+import type { ReglagesAlignement } from '../../documents/alignement';
+import type { CelluleChoisie, Portee } from './alignementListe';
 import type { SensTri } from './liste';
 import { ListeBureau } from './ListeBureau';
 import { ListeTelephone } from './ListeTelephone';
@@ -24,6 +26,11 @@ interface ProprietesContenuListe {
   readonly onOuvrir: (e: Enregistrement) => void;
   readonly onModifier: (e: Enregistrement) => void;
   readonly onActions: (e: Enregistrement) => void;
+  readonly alignement: ReglagesAlignement;
+  /** While the alignment toolbar is on, a phone shows the desktop table too, to choose cells. */
+  readonly alignementActif: boolean;
+  readonly choisie: CelluleChoisie | null;
+  readonly onChoisir: (c: CelluleChoisie, portee: Portee, activer: boolean) => void;
 }
 
 export function ContenuListe(p: ProprietesContenuListe) {
@@ -50,7 +57,7 @@ export function ContenuListe(p: ProprietesContenuListe) {
         </button>
       </div>
     );
-  if (p.modeTelephone)
+  if (p.modeTelephone && !p.alignementActif)
     return (
       <ListeTelephone
         definition={def}
@@ -75,6 +82,10 @@ export function ContenuListe(p: ProprietesContenuListe) {
       onSelectionner={p.onSelectionner}
       onOuvrir={p.onOuvrir}
       onModifier={p.onModifier}
+      alignement={p.alignement}
+      alignementActif={p.alignementActif}
+      choisie={p.choisie}
+      onChoisir={p.onChoisir}
     />
   );
 }

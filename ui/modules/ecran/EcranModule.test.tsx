@@ -3,6 +3,7 @@ import { cleanup, render, screen, waitFor, within } from '@testing-library/react
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { permissionsRole } from '../../domain/roles';
+import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
 import { genererExemples } from '../../store/records';
 import { trouverModule } from '../../domain/definitions';
@@ -62,6 +63,7 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
       compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role }}
       permissions={permissionsRole(role)}
       devise="FCFA"
+      structure={{ ...PROFIL_PAR_DEFAUT }}
       formation={false}
       services={services}
       {...rappels}

@@ -1,6 +1,7 @@
 // The generic module screen: one component for the five modules, driven by the definition. It
-// puts together the list, the record view and the form, the CSV tools, deletion and the phone
-// layers, over the hooks that hold their state; records go through one injected access.
+// puts together the list, the record view and the form, the CSV tools, deletion, the documents
+// and the alignment toolbar, and the phone layers, over the hooks that hold their state; records
+// go through one injected access.
 import { useEffect, useMemo, useState } from 'react';
 import { useFenetre } from '../../commun/useFenetre';
 import type { Enregistrement } from '../../domain/definition';
@@ -12,7 +13,9 @@ import { BarreSelection } from './BarreSelection';
 import { BarreSousVue } from './BarreSousVue';
 import { ContenuListe } from './ContenuListe';
 import { DialogueSuppression } from './DialogueSuppression';
-import { messageIndisponible } from './elements';
+import { VisionneuseA4 } from '../../documents/visionneuse/VisionneuseA4';
+import { alignementAffiche, cibleAlignement, libelleBasculeAlignement } from './alignementListe';
+import { BarreAlignement } from './BarreAlignement';
 import { EnteteModule } from './EnteteModule';
 import { FeuilleActions } from './FeuilleActions';
 import { Fiche } from './Fiche';
@@ -20,7 +23,9 @@ import { OutilsListe } from './OutilsListe';
 import type { ProprietesEcranModule } from './proprietesEcran';
 import type { Couche } from './retour';
 import { servicesModuleParDefaut, type ServicesModule } from './servicesModule';
+import { useBarreAlignement } from './useBarreAlignement';
 import { useCsvModule } from './useCsvModule';
+import { useDocumentsModule } from './useDocumentsModule';
 import { useListeModule } from './useListeModule';
 import { useRetourModule } from './useRetourModule';
 import { useSousVue } from './useSousVue';
@@ -102,10 +107,23 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     },
   });
 
-  function outilIndisponible(fonction: string) {
+  const docs = useDocumentsModule({
+    definition: def,
+    structure: props.structure,
+    services,
+    signaler: setMessage,
+  });
+  const barre = useBarreAlignement({
+    definition: def,
+    affiches: liste.affiches,
+    alignement: docs.alignement,
+    changer: docs.changerAlignement,
+  });
+  /** Every tool closes the phone tools drawer and the action sheet. */
+  function outil(action: () => unknown) {
     setOutilsOuverts(false);
     setFeuille(null);
-    setMessage(messageIndisponible(fonction));
+    void action();
   }
 
   const quitterSousVue = () =>
@@ -122,6 +140,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     outils: () => setOutilsOuverts(false),
     suppression: suppressions.annuler,
     feuille: () => setFeuille(null),
+    visionneuse: docs.fermerVisionneuse,
     sousVue: quitterSousVue,
   };
   useRetourModule(
@@ -131,6 +150,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       outils: outilsOuverts,
       suppression: suppressions.suppression !== null,
       feuille: feuille !== null,
+      visionneuse: docs.visionneuse !== null,
       sousVue,
     },
     (couche) => fermetures[couche](),
@@ -178,8 +198,27 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             onBasculer={() => setOutilsOuverts((o) => !o)}
             onImporter={csv.choisirFichier}
             onExporter={() => void csv.exporter()}
-            onIndisponible={outilIndisponible}
+            orientation={docs.orientationListe}
+            onOrientation={docs.changerOrientationListe}
+            libelleAlignement={libelleBasculeAlignement(docs.alignement)}
+            alignementActif={barre.actif}
+            onAlignement={() => outil(barre.basculer)}
+            onApercu={() => outil(() => docs.apercuListe(affiches))}
+            onFicheVierge={() => outil(docs.ficheVierge)}
           />
+          {barre.actif && (
+            <BarreAlignement
+              cible={cibleAlignement(def, affiches, barre.choisie)}
+              selection={barre.choisie !== null}
+              portee={barre.portee}
+              affiche={alignementAffiche(docs.alignement, def, barre.choisie)}
+              onPortee={barre.setPortee}
+              onHorizontal={(h) => barre.ajuster({ h })}
+              onVertical={(v) => barre.ajuster({ v })}
+              onMarges={(pad) => barre.ajuster({ pad })}
+              onReinitialiser={barre.reinitialiser}
+            />
+          )}
           <input
             ref={csv.fichierCsv}
             type="file"
@@ -195,7 +234,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               onSupprimer={() =>
                 demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)
               }
-              onExporterPdf={() => outilIndisponible('Exporter PDF sélection')}
+              onExporterPdf={() =>
+                outil(() => docs.exporterSelection(affiches.filter((e) => selection.has(String(e.id)))))
+              }
             />
           )}
           <ContenuListe
@@ -216,6 +257,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             onOuvrir={ouvrirFiche}
             onModifier={form.ouvrirEdition}
             onActions={(e) => setFeuille((f) => (f && f.id === e.id ? null : e))}
+            alignement={docs.alignement}
+            alignementActif={barre.actif}
+            choisie={barre.choisie}
+            onChoisir={barre.choisir}
           />
         </>
       )}
@@ -231,7 +276,12 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             demanderSuppression([String(ficheAffichee.id)], `cette fiche (${def.objetCentral})`)
           }
           onModifier={() => form.ouvrirEdition(ficheAffichee)}
-          onDocument={outilIndisponible}
+          orientation={docs.orientationFiche}
+          onOrientation={docs.changerOrientationFiche}
+          onWhatsApp={() => void docs.envoyerWhatsApp(ficheAffichee)}
+          onApercu={() => docs.apercuFiche(ficheAffichee)}
+          onImprimer={() => void docs.imprimerFiche(ficheAffichee)}
+          onExporter={() => void docs.exporterFiche(ficheAffichee)}
         />
       )}
       {sousVue === 'formulaire' && formulaire && (
@@ -262,7 +312,28 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onOuvrir={() => ouvrirFiche(feuille)}
           onModifier={() => form.ouvrirEdition(feuille)}
           onSupprimer={(texte) => demanderSuppression([String(feuille.id)], texte)}
-          onIndisponible={outilIndisponible}
+          onConsulter={() => outil(() => docs.apercuFiche(feuille))}
+          onImprimer={() => outil(() => docs.imprimerFiche(feuille))}
+        />
+      )}
+      {docs.visionneuse && docs.description && (
+        <VisionneuseA4
+          description={docs.description}
+          type={docs.visionneuse.type}
+          message={message}
+          nomFichierPartage={docs.nomFichierPartage}
+          rendrePdf={services.rendrePdf}
+          partagerFichier={services.partagerFichier}
+          onOrientation={docs.orienterVisionneuse}
+          onImprimer={docs.imprimerVisionneuse}
+          onEnregistrerPdf={() => docs.exporterVisionneuse(false)}
+          onExterne={() => docs.exporterVisionneuse(true)}
+          onPartagerFiche={
+            docs.visionneuse.enregistrements.length === 1
+              ? () => docs.envoyerWhatsApp(docs.visionneuse!.enregistrements[0])
+              : undefined
+          }
+          onFermer={docs.fermerVisionneuse}
         />
       )}
       {suppressions.suppression && (

@@ -14,7 +14,9 @@ interface ProprietesFeuille {
   readonly onModifier: () => void;
   /** Asks to delete the record, named by its display identifier. */
   readonly onSupprimer: (texte: string) => void;
-  readonly onIndisponible: (fonction: string) => void;
+  /** The record sheet in the A4 viewer. */
+  readonly onConsulter: () => void;
+  readonly onImprimer: () => void;
 }
 
 export function FeuilleActions(p: ProprietesFeuille) {
@@ -43,14 +45,10 @@ export function FeuilleActions(p: ProprietesFeuille) {
           Modifier l'enregistrement
         </button>
       )}
-      <button
-        type="button"
-        className="element-feuille"
-        onClick={() => p.onIndisponible('Consulter / PDF A4 interne')}
-      >
+      <button type="button" className="element-feuille" onClick={p.onConsulter}>
         Consulter / PDF A4 interne
       </button>
-      <button type="button" className="element-feuille" onClick={() => p.onIndisponible('Imprimer A4')}>
+      <button type="button" className="element-feuille" onClick={p.onImprimer}>
         Imprimer A4
       </button>
       {p.peutSupprimer && (

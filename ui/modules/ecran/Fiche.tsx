@@ -1,7 +1,9 @@
 // The record view: every field of one record with its short label, and the record's actions.
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import { presentationChamp } from '../../domain/presentation';
-import { BadgeStatut, SelecteurOrientation, texteCellule } from './elements';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
+import type { Orientation } from '../../documents/types';
+import { BadgeStatut, texteCellule } from './elements';
 
 /** A shown value longer than this takes the full width of the record view. */
 const LONGUEUR_VALEUR_COURTE = 26;
@@ -15,7 +17,12 @@ export interface ProprietesFiche {
   readonly peutSupprimer: boolean;
   readonly onSupprimer: () => void;
   readonly onModifier: () => void;
-  readonly onDocument: (fonction: string) => void;
+  readonly orientation: Orientation;
+  readonly onOrientation: (o: Orientation) => void;
+  readonly onWhatsApp: () => void;
+  readonly onApercu: () => void;
+  readonly onImprimer: () => void;
+  readonly onExporter: () => void;
 }
 
 export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
@@ -36,7 +43,12 @@ export function Fiche({
   peutSupprimer,
   onSupprimer,
   onModifier,
-  onDocument,
+  orientation,
+  onOrientation,
+  onWhatsApp,
+  onApercu,
+  onImprimer,
+  onExporter,
 }: ProprietesFiche) {
   const statut = def.champs.find((c) => c.type === 'statut');
   return (
@@ -72,25 +84,17 @@ export function Fiche({
             Modifier
           </button>
         )}
-        <button type="button" className="bouton" onClick={() => onDocument('WhatsApp')}>
+        <button type="button" className="bouton" onClick={onWhatsApp}>
           WhatsApp
         </button>
-        <SelecteurOrientation
-          libelle="Orientation de la fiche"
-          initiale="portrait"
-          onChange={() => onDocument('Orientation de la fiche')}
-        />
-        <button type="button" className="bouton" onClick={() => onDocument('Aperçu')}>
+        <SelecteurOrientation type="fiche" valeur={orientation} onChange={onOrientation} compact />
+        <button type="button" className="bouton" onClick={onApercu}>
           Aperçu
         </button>
-        <button type="button" className="bouton" onClick={() => onDocument('Imprimer')}>
+        <button type="button" className="bouton" onClick={onImprimer}>
           Imprimer
         </button>
-        <button
-          type="button"
-          className="bouton principal"
-          onClick={() => onDocument(modeTelephone ? 'PDF interne' : 'Exporter PDF')}
-        >
+        <button type="button" className="bouton principal" onClick={modeTelephone ? onApercu : onExporter}>
           {modeTelephone ? 'PDF interne' : 'Exporter PDF'}
         </button>
       </div>

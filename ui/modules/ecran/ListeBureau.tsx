@@ -3,16 +3,43 @@
 // page are drawn.
 import { memo, useMemo, useRef } from 'react';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
-import { alignementBureau, gabaritColonneBureau, type GabaritColonne } from '../../domain/faitsChamps';
+import { gabaritColonneBureau, type GabaritColonne } from '../../domain/faitsChamps';
+import {
+  alignementEffectif,
+  LIGNE_ENTETE,
+  reglagesParDefaut,
+  type ReglagesAlignement,
+} from '../../documents/alignement';
+import { REMBOURRAGE } from '../../documents/geometrie';
+import type { AlignementEffectif, Densite } from '../../documents/types';
+import type { CelluleChoisie, Portee } from './alignementListe';
 import { BadgeExemple, BadgeStatut, texteCellule } from './elements';
 import { colonnesBureau, marqueTri, type SensTri } from './liste';
 import { useTrancheVisible } from './virtualisation';
 
 /**
- * Height of one desktop row in pixels, room for two lines of text; every row has it (longer
- * values are cut and shown whole on hover), so the list can be virtualised.
+ * Height of one desktop row in pixels by table density, room for two lines of text and the
+ * density's padding; every row has it (longer values are cut and shown whole on hover), so the
+ * list can be virtualised.
  */
-export const HAUTEUR_LIGNE_BUREAU = 44;
+export const HAUTEUR_LIGNE_BUREAU: Readonly<Record<Densite, number>> = {
+  compact: 44,
+  normal: 58,
+  confort: 66,
+};
+
+/**
+ * A cell's alignment and padding. The density's side padding never exceeds the list's own cell
+ * margin: the column widths are sized from that margin, and more would cut codes and amounts.
+ */
+function styleAlignement(a: AlignementEffectif) {
+  const [vertical, horizontal] = REMBOURRAGE[a.pad].ecran.split(' ');
+  return {
+    textAlign: a.h,
+    verticalAlign: a.v,
+    padding: `${vertical} min(${horizontal}, var(--marge-cellule, ${horizontal}))`,
+  };
+}
 
 export interface ProprietesListeBureau {
   readonly definition: DefinitionModule;
@@ -26,7 +53,17 @@ export interface ProprietesListeBureau {
   readonly onSelectionner: (id: string) => void;
   readonly onOuvrir: (e: Enregistrement) => void;
   readonly onModifier: (e: Enregistrement) => void;
+  /** The module's alignment settings; the defaults when not given. */
+  readonly alignement?: ReglagesAlignement;
+  /** The alignment toolbar is on: clicks choose cells instead of opening or sorting. */
+  readonly alignementActif?: boolean;
+  readonly choisie?: CelluleChoisie | null;
+  /** A cell or header chosen for alignment; `activer` turns the toolbar on (double-click). */
+  readonly onChoisir?: (c: CelluleChoisie, portee: Portee, activer: boolean) => void;
 }
+
+const SANS_REGLAGES = reglagesParDefaut();
+const rienAChoisir = () => undefined;
 
 interface Colonne {
   readonly champ: DefinitionChamp;
@@ -42,6 +79,12 @@ interface ProprietesLigne {
   readonly onSelectionner: (id: string) => void;
   readonly onOuvrir: (e: Enregistrement) => void;
   readonly onModifier: (e: Enregistrement) => void;
+  readonly alignement: ReglagesAlignement;
+  readonly alignementActif: boolean;
+  readonly hauteur: number;
+  /** The chosen cell's key when it is in this row. */
+  readonly cleChoisie: string | null;
+  readonly onChoisir: NonNullable<ProprietesListeBureau['onChoisir']>;
 }
 
 const Enregistrement = memo(function Enregistrement({
@@ -53,11 +96,16 @@ const Enregistrement = memo(function Enregistrement({
   onSelectionner,
   onOuvrir,
   onModifier,
+  alignement,
+  alignementActif,
+  hauteur,
+  cleChoisie,
+  onChoisir,
 }: ProprietesLigne) {
   const id = String(e.id);
   const premiere = colonnes[0] ? String(e[colonnes[0].champ.cle] ?? '') : '';
   return (
-    <tr className={selectionne ? 'selectionnee' : undefined} style={{ height: HAUTEUR_LIGNE_BUREAU }}>
+    <tr className={selectionne ? 'selectionnee' : undefined} style={{ height: hauteur }}>
       <td className="colonne-selection">
         <input
           type="checkbox"
@@ -72,10 +120,13 @@ const Enregistrement = memo(function Enregistrement({
         return (
           <td
             key={champ.cle}
-            className={`cellule-bureau gabarit-${gabarit}`}
-            style={{ textAlign: alignementBureau(champ) }}
+            className={`cellule-bureau gabarit-${gabarit}${cleChoisie === champ.cle ? ' cellule-choisie' : ''}`}
+            style={styleAlignement(alignementEffectif(alignement, id, champ.cle, champ.type))}
             title={texte}
-            onClick={() => onOuvrir(e)}
+            onClick={() =>
+              alignementActif ? onChoisir({ ligneId: id, cle: champ.cle }, 'cellule', false) : onOuvrir(e)
+            }
+            onDoubleClick={() => onChoisir({ ligneId: id, cle: champ.cle }, 'cellule', true)}
           >
             {i === 0 && e.est_exemple === true && <BadgeExemple />}
             {champ.type === 'statut' ? (
@@ -106,7 +157,14 @@ const Enregistrement = memo(function Enregistrement({
   );
 });
 
-export function ListeBureau(p: ProprietesListeBureau) {
+export function ListeBureau(props: ProprietesListeBureau) {
+  const p = {
+    ...props,
+    alignement: props.alignement ?? SANS_REGLAGES,
+    alignementActif: props.alignementActif ?? false,
+    choisie: props.choisie ?? null,
+    onChoisir: props.onChoisir ?? rienAChoisir,
+  };
   const colonnes = useMemo(
     () =>
       colonnesBureau(p.definition).map((champ, i) => ({
@@ -116,7 +174,11 @@ export function ListeBureau(p: ProprietesListeBureau) {
     [p.definition],
   );
   const corps = useRef<HTMLTableSectionElement>(null);
-  const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, HAUTEUR_LIGNE_BUREAU);
+  const hauteur = HAUTEUR_LIGNE_BUREAU[p.alignement.densiteGlobale];
+  const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, hauteur);
+  const indice = p.alignementActif
+    ? 'Cliquer pour aligner cette colonne'
+    : 'Cliquer pour trier (double-clic pour aligner)';
   const tout = p.enregistrements.length > 0 && p.selection.size === p.enregistrements.length;
   const largeurColonnes = colonnes.length + 2;
   return (
@@ -141,17 +203,26 @@ export function ListeBureau(p: ProprietesListeBureau) {
             </th>
             {colonnes.map(({ champ }) => {
               const marque = marqueTri(champ, p.tri);
+              const a = alignementEffectif(p.alignement, LIGNE_ENTETE, champ.cle, champ.type);
+              const entete = { ligneId: LIGNE_ENTETE, cle: champ.cle };
+              const choisi = p.choisie?.ligneId === LIGNE_ENTETE && p.choisie.cle === champ.cle;
               return (
                 <th
                   key={champ.cle}
-                  style={{ textAlign: alignementBureau(champ) }}
+                  className={choisi ? 'cellule-choisie' : undefined}
+                  style={styleAlignement(a)}
                   aria-sort={marque === '' ? undefined : p.tri.triSens === 'asc' ? 'ascending' : 'descending'}
                 >
                   <button
                     type="button"
-                    className={`entete-tri aligne-${alignementBureau(champ)}`}
-                    onClick={() => p.onTrier(champ.cle)}
-                    title={champ.libelle}
+                    className={`entete-tri aligne-${a.h}`}
+                    onClick={(ev) => {
+                      if (p.alignementActif) p.onChoisir(entete, 'colonne', false);
+                      // The second click of a double-click does not sort the column back.
+                      else if (ev.detail < 2) p.onTrier(champ.cle);
+                    }}
+                    onDoubleClick={() => p.onChoisir(entete, 'colonne', true)}
+                    title={indice}
                     aria-label={champ.libelle + marque}
                   >
                     <span className="libelle-entete">{champ.libelle}</span>
@@ -166,7 +237,7 @@ export function ListeBureau(p: ProprietesListeBureau) {
         <tbody ref={corps}>
           {debut > 0 && (
             <tr aria-hidden="true" className="espaceur">
-              <td colSpan={largeurColonnes} style={{ height: debut * HAUTEUR_LIGNE_BUREAU }} />
+              <td colSpan={largeurColonnes} style={{ height: debut * hauteur }} />
             </tr>
           )}
           {p.enregistrements.slice(debut, fin).map((e) => (
@@ -180,14 +251,16 @@ export function ListeBureau(p: ProprietesListeBureau) {
               onSelectionner={p.onSelectionner}
               onOuvrir={p.onOuvrir}
               onModifier={p.onModifier}
+              alignement={p.alignement}
+              alignementActif={p.alignementActif}
+              hauteur={hauteur}
+              cleChoisie={p.choisie?.ligneId === String(e.id) ? p.choisie.cle : null}
+              onChoisir={p.onChoisir}
             />
           ))}
           {fin < p.enregistrements.length && (
             <tr aria-hidden="true" className="espaceur">
-              <td
-                colSpan={largeurColonnes}
-                style={{ height: (p.enregistrements.length - fin) * HAUTEUR_LIGNE_BUREAU }}
-              />
+              <td colSpan={largeurColonnes} style={{ height: (p.enregistrements.length - fin) * hauteur }} />
             </tr>
           )}
         </tbody>

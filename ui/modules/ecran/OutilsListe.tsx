@@ -1,7 +1,8 @@
 // The list's tools (CSV import and export, orientation, alignment, preview, blank form); on a
 // phone they sit in a drawer behind "Outils". While a CSV import runs its button is disabled and
 // a progress line, kept outside the drawer so that it shows on a phone too, counts the rows.
-import { SelecteurOrientation } from './elements';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
+import type { Orientation } from '../../documents/types';
 import type { ProgressionImport } from './useCsvModule';
 
 interface ProprietesOutils {
@@ -15,8 +16,14 @@ interface ProprietesOutils {
   readonly onBasculer: () => void;
   readonly onImporter: () => void;
   readonly onExporter: () => void;
-  /** A tool whose feature is not in this version yet, by its name. */
-  readonly onIndisponible: (fonction: string) => void;
+  readonly orientation: Orientation;
+  readonly onOrientation: (o: Orientation) => void;
+  /** "Alignement", with the override count when there is any. */
+  readonly libelleAlignement: string;
+  readonly alignementActif: boolean;
+  readonly onAlignement: () => void;
+  readonly onApercu: () => void;
+  readonly onFicheVierge: () => void;
 }
 
 export function OutilsListe(p: ProprietesOutils) {
@@ -43,23 +50,20 @@ export function OutilsListe(p: ProprietesOutils) {
       <button type="button" className="bouton" disabled={p.listeVide} onClick={p.onExporter}>
         CSV
       </button>
-      <SelecteurOrientation
-        libelle="Orientation de la liste"
-        initiale="paysage"
-        onChange={() => p.onIndisponible('Orientation de la liste')}
-      />
-      <button type="button" className="bouton" onClick={() => p.onIndisponible('Alignement')}>
-        Alignement
-      </button>
+      <SelecteurOrientation type="liste" valeur={p.orientation} onChange={p.onOrientation} compact />
       <button
         type="button"
-        className="bouton"
-        disabled={p.listeVide}
-        onClick={() => p.onIndisponible('Aperçu')}
+        className={`bouton${p.alignementActif ? ' actif' : ''}`}
+        aria-pressed={p.alignementActif}
+        title="Ajuster l'alignement horizontal, vertical et les marges de chaque cellule du tableau"
+        onClick={p.onAlignement}
       >
+        {p.libelleAlignement}
+      </button>
+      <button type="button" className="bouton" disabled={p.listeVide} onClick={p.onApercu}>
         Aperçu
       </button>
-      <button type="button" className="bouton" onClick={() => p.onIndisponible('Fiche vierge')}>
+      <button type="button" className="bouton" onClick={p.onFicheVierge}>
         Fiche vierge
       </button>
     </div>

@@ -68,30 +68,3 @@ export function Dialogue({ nom, onFermer, children, className, fermerSurFond = f
     </div>
   );
 }
-
-/** Message of a document or alignment control whose feature is not in this version yet. */
-export const messageIndisponible = (fonction: string) =>
-  `« ${fonction} » n'est pas encore disponible dans cette version.`;
-
-/** The portrait/landscape choice of a list or record document. */
-export function SelecteurOrientation({
-  libelle,
-  initiale,
-  onChange,
-}: {
-  libelle: string;
-  initiale: 'portrait' | 'paysage';
-  onChange: () => void;
-}) {
-  return (
-    <select
-      className="selecteur-orientation"
-      aria-label={libelle}
-      defaultValue={initiale}
-      onChange={onChange}
-    >
-      <option value="portrait">Portrait</option>
-      <option value="paysage">Paysage</option>
-    </select>
-  );
-}

@@ -2,6 +2,7 @@
 import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
+import type { ProfilStructure } from '../../domain/profilStructure';
 
 /** The module screen's three sub-views. */
 export type SousVue = 'liste' | 'fiche' | 'formulaire';
@@ -11,6 +12,8 @@ export interface ProprietesEcranModule {
   compte: CompteConnecte;
   permissions: Permissions;
   devise: string;
+  /** The company profile printed on the documents and in the WhatsApp summary. */
+  structure: ProfilStructure;
   formation: boolean;
   /** The form has unsaved input (true) or not any more (false). */
   surSale: (sale: boolean) => void;

@@ -6,6 +6,7 @@ const fermees: CouchesOuvertes = {
   outils: false,
   suppression: false,
   feuille: false,
+  visionneuse: false,
   sousVue: 'liste',
 };
 
@@ -19,6 +20,8 @@ describe('the layer a back request closes', () => {
     ['the tools drawer before a delete confirmation', { outils: true, suppression: true }, 'outils'],
     ['the delete confirmation before the action sheet', { suppression: true, feuille: true }, 'suppression'],
     ['the action sheet over the list', { feuille: true }, 'feuille'],
+    ['the A4 viewer before the record view under it', { visionneuse: true, sousVue: 'fiche' }, 'visionneuse'],
+    ['the delete confirmation before the A4 viewer', { suppression: true, visionneuse: true }, 'suppression'],
     [
       'the delete confirmation before the record view',
       { suppression: true, sousVue: 'fiche' },

@@ -11,16 +11,19 @@ export interface CouchesOuvertes {
   readonly suppression: boolean;
   /** The phone action sheet. */
   readonly feuille: boolean;
+  /** The A4 viewer. */
+  readonly visionneuse: boolean;
   readonly sousVue: SousVue;
 }
 
-export type Couche = 'dialogueFormulaire' | 'outils' | 'suppression' | 'feuille' | 'sousVue';
+export type Couche = 'dialogueFormulaire' | 'outils' | 'suppression' | 'visionneuse' | 'feuille' | 'sousVue';
 
 /** The layer a back request closes, or null when only the list is open and the root goes back itself. */
 export function coucheAFermer(c: CouchesOuvertes): Couche | null {
   if (c.dialogueFormulaire) return 'dialogueFormulaire';
   if (c.outils) return 'outils';
   if (c.suppression) return 'suppression';
+  if (c.visionneuse) return 'visionneuse';
   if (c.feuille) return 'feuille';
   if (c.sousVue !== 'liste') return 'sousVue';
   return null;

@@ -1,8 +1,14 @@
 // What the module screen takes from outside: where the records are read, saved and deleted, the
-// draft storage, the file save and the clock. Tests swap them.
+// draft storage, the output channels (file save, print, WhatsApp, share), the PDF renderer and the
+// clock. Tests swap them.
 import { base } from '../../store/db';
 import { stockageLocal, type Stockage } from '../../store/stockage';
+import { rendrePdf } from '../../documents/pdf/rendu';
 import { enregistrerFichier, type EnregistrerFichier } from '../../documents/sorties/enregistrerFichier';
+import { imprimer } from '../../documents/sorties/imprimer';
+import { partagerFichier } from '../../documents/sorties/partager';
+import { envoyerWhatsApp } from '../../documents/sorties/whatsapp';
+import type { DescriptionDocument, Orientation, ResultatSortie } from '../../documents/types';
 import { accesLocal, type AccesEnregistrements, type ContexteAcces } from './accesEnregistrements';
 
 export interface ServicesModule {
@@ -10,6 +16,21 @@ export interface ServicesModule {
   readonly acces: (ctx: ContexteAcces) => AccesEnregistrements;
   readonly stockage: Stockage | undefined;
   readonly enregistrerFichier: EnregistrerFichier;
+  /** The PDF of a document, as base64. */
+  readonly rendrePdf: (d: DescriptionDocument) => Promise<string>;
+  readonly imprimer: (
+    pdfBase64: string | undefined,
+    html: string,
+    titre: string,
+    orientation: Orientation,
+  ) => Promise<ResultatSortie>;
+  readonly envoyerWhatsApp: (texte: string, numero?: string) => Promise<ResultatSortie>;
+  readonly partagerFichier: (
+    nomFichier: string,
+    typeMedia: string,
+    contenuBase64: string,
+    titre: string,
+  ) => Promise<ResultatSortie>;
   readonly maintenant: () => Date;
 }
 
@@ -17,5 +38,9 @@ export const servicesModuleParDefaut = (): ServicesModule => ({
   acces: (ctx) => accesLocal(base(), ctx),
   stockage: stockageLocal(),
   enregistrerFichier,
+  rendrePdf,
+  imprimer,
+  envoyerWhatsApp,
+  partagerFichier,
   maintenant: () => new Date(),
 });
