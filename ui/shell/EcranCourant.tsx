@@ -77,6 +77,9 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           db={p.db}
           utilisateur={compte.identifiant}
           surDonneesModifiees={() => void actions.rafraichirCompteurs()}
+          profil={p.profil}
+          stockage={p.services.local}
+          surProfilEnregistre={actions.changerProfil}
         />
       )}
       {nav.ecran === 'formation' && <EcranProvisoire titre="Formation hors ligne" icone="formation" />}

@@ -1,6 +1,12 @@
-// The settings screen's display section: field height and label gap with a live preview, and
-// demo data. The company profile and backup sections join this screen as they are built.
+// The settings screen: the business identity and document settings, then the display section
+// (field height and label gap with a live preview, and demo data). One message line at the top
+// shows the last result of any section.
 import { useState } from 'react';
+import { LiensReglages } from '../documents/reglages/LiensReglages';
+import { LigneMessage } from '../documents/reglages/LigneMessage';
+import { ReglagesDocuments } from '../documents/reglages/ReglagesDocuments';
+import type { ProfilStructure } from '../domain/profilStructure';
+import type { Stockage } from '../store/stockage';
 import { effacerExemples, genererExemples } from '../store/records';
 import type { BaseTekvor } from '../store/db';
 import {
@@ -21,6 +27,11 @@ interface Proprietes {
   db: BaseTekvor;
   utilisateur: string;
   surDonneesModifiees: () => void;
+  profil: ProfilStructure;
+  stockage: Stockage | undefined;
+  surProfilEnregistre: (p: ProfilStructure) => void;
+  /** One pull cycle of the team server, when it runs on this device. */
+  lancerCycleWifi?: () => Promise<void>;
 }
 
 export function Parametres({
@@ -30,6 +41,10 @@ export function Parametres({
   db,
   utilisateur,
   surDonneesModifiees,
+  profil,
+  stockage,
+  surProfilEnregistre,
+  lancerCycleWifi,
 }: Proprietes) {
   const [message, setMessage] = useState('');
   const unite = modeTelephone ? 'dp' : 'px';
@@ -49,8 +64,21 @@ export function Parametres({
   return (
     <section className="ecran parametres">
       <h1 className="titre-ecran">Paramètres</h1>
-      <div className="carte">
-        <h2>Affichage des formulaires, sauvegardes chiffrées et exemples</h2>
+      <LigneMessage message={message} fermer={() => setMessage('')} />
+      {modeTelephone && <LiensReglages />}
+      <ReglagesDocuments
+        db={db}
+        utilisateur={utilisateur}
+        profil={profil}
+        stockage={stockage}
+        surProfilEnregistre={surProfilEnregistre}
+        lancerCycleWifi={lancerCycleWifi}
+        signaler={setMessage}
+      />
+      <section id="reglages-affichage" className="carte section-reglages" aria-labelledby="titre-affichage">
+        <h2 id="titre-affichage" tabIndex={-1}>
+          Affichage des formulaires, sauvegardes chiffrées et exemples
+        </h2>
         <div className="grille-reglages">
           <label className="reglage">
             <span>
@@ -108,12 +136,7 @@ export function Parametres({
             <Icone nom="corbeille" /> Effacer les exemples
           </button>
         </div>
-        {message && (
-          <p className="boite-info" role="status">
-            {message}
-          </p>
-        )}
-      </div>
+      </section>
     </section>
   );
 }

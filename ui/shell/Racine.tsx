@@ -317,6 +317,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         quitterFormation: () => setFormation(false),
         rafraichirCompteurs,
         changerAffichage,
+        changerProfil: setProfil,
       }}
       module={{
         surSale,

@@ -27,6 +27,8 @@ export interface ActionsCoquille {
   quitterFormation: () => void;
   rafraichirCompteurs: () => Promise<void>;
   changerAffichage: (p: PreferencesAffichage) => void;
+  /** Takes a saved company profile, so that every screen shows it. */
+  changerProfil: (p: ProfilStructure) => void;
 }
 
 export interface ProprietesCoquille {
