@@ -5,6 +5,7 @@
 //   store    — the only code that touches Dexie (and the key-value storage adapter)
 //   commun   — small interface pieces every screen uses (window facts, icons)
 //   identity — owner set-up, unlock, automatic lock
+//   echanges — backup, restore and sync controls, the conflict dialog
 //   modules  — the module screen: list, record view, form, field inputs, CSV
 //   shell    — the root, navigation, menus and the other screens
 import { readdirSync, readFileSync } from 'node:fs';
@@ -12,7 +13,17 @@ import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 
-const COUCHES = ['domain', 'host', 'store', 'commun', 'identity', 'documents', 'modules', 'shell'] as const;
+const COUCHES = [
+  'domain',
+  'host',
+  'store',
+  'commun',
+  'identity',
+  'documents',
+  'echanges',
+  'modules',
+  'shell',
+] as const;
 const RACINE = dirname(fileURLToPath(import.meta.url));
 
 function sources(dossier: string): string[] {
