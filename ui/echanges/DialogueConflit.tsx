@@ -72,6 +72,7 @@ export function DialogueConflit({
       fermer={enCours ? undefined : reporterConflits}
       className="dialogue-conflit"
       selecteurFocus=".bouton.principal"
+      cleFocus={enCours ? '' : `${conflit.table}:${conflit.id}:${liste.length}`}
     >
       <div className="entete-conflit">
         <div>
@@ -91,8 +92,8 @@ export function DialogueConflit({
         Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et
         choisissez la version à conserver : aucune donnée n&apos;est écrasée silencieusement.
       </p>
-      <div className="tableau-defilant tableau-conflit">
-        <table className="tableau">
+      <div className="defilement-conflit">
+        <table className="tableau-conflit">
           <thead>
             <tr>
               <th scope="col">Champ</th>

@@ -43,7 +43,7 @@ export function DialogueSauvegarde({ mode, fichierVide = false, confirmer, annul
     <Modale nom={titre} fermer={enCours ? undefined : annuler} className="dialogue-sauvegarde">
       <form onSubmit={(e) => void valider(e)} noValidate>
         <h2>{titre}</h2>
-        <p>
+        <p className="texte-dialogue">
           Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase
           secrète.
         </p>
