@@ -31,6 +31,16 @@ describe('backup encryption', () => {
     // compact JSON plaintext + 16-byte tag
     expect(env.donnees).toHaveLength(new TextEncoder().encode(JSON.stringify(contenu)).length + 16);
     const texte = texteEnveloppe(env);
+    const commeJson = {
+      ...env,
+      sel: Array.from(env.sel),
+      iv: Array.from(env.iv),
+      donnees: Array.from(env.donnees),
+    };
+    expect(texte).toBe(JSON.stringify(commeJson, null, 2));
+    expect(texteEnveloppe({ ...commeJson, donnees: [] })).toBe(
+      JSON.stringify({ ...commeJson, donnees: [] }, null, 2),
+    );
     expect(texte.split('\n')[1]).toBe('  "version": 1,');
     expect(texte).toContain(`"sel": [\n    ${env.sel[0]},\n    ${env.sel[1]},`);
     expect(await lireFichierSauvegarde(texte, 'phrase secrète')).toEqual(contenu);

@@ -12,15 +12,18 @@ const OCTETS_IV = 12;
 
 export const MESSAGE_PHRASE_TROP_COURTE = 'La phrase de sauvegarde doit contenir au moins 6 caractères.';
 
+/** A byte list of the envelope: as read from a file, or as just produced by the encryption. */
+export type ListeOctets = readonly number[] | Uint8Array;
+
 /** The backup file as written: every field is read back by the decryption except the first three. */
 export interface EnveloppeSauvegarde {
   version: number;
   algorithme: string;
   kdf: string;
   iterations: number;
-  sel: number[];
-  iv: number[];
-  donnees: number[];
+  sel: ListeOctets;
+  iv: ListeOctets;
+  donnees: ListeOctets;
 }
 
 /** Raised when a file cannot be read as a backup (not an envelope, wrong passphrase, altered bytes). */
@@ -66,15 +69,63 @@ export async function chiffrerSauvegarde(
     algorithme: 'AES-256-GCM',
     kdf: 'PBKDF2-SHA-256',
     iterations,
-    sel: Array.from(sel),
-    iv: Array.from(iv),
-    donnees: Array.from(new Uint8Array(chiffre)),
+    sel,
+    iv,
+    donnees: new Uint8Array(chiffre),
   };
 }
 
-/** The file text: two-space indentation, so each byte value stands on a line of its own. */
-export function texteEnveloppe(enveloppe: EnveloppeSauvegarde): string {
-  return JSON.stringify(enveloppe, null, 2);
+const estOctet = (v: number) => Number.isInteger(v) && v >= 0 && v <= 255;
+
+/**
+ * A byte list written as `JSON.stringify(…, null, 2)` writes a list one level deep: "[", then each
+ * value on its own line after four spaces, separated by commas, then "  ]". Written as ASCII bytes
+ * then decoded once, which is far cheaper than joining ten million small strings.
+ */
+function texteListe(octets: ListeOctets): string {
+  if (octets.length === 0) return '[]';
+  if (!Array.prototype.every.call(octets, estOctet))
+    return JSON.stringify(Array.from(octets), null, 4).replace(/\n\]$/, '\n  ]');
+  // Per value at most ",\n" + four spaces + three digits.
+  const sortie = new Uint8Array(octets.length * 9 + 8);
+  let p = 0;
+  sortie[p++] = 0x5b; // [
+  for (let i = 0; i < octets.length; i++) {
+    if (i > 0) sortie[p++] = 0x2c; // ,
+    sortie[p++] = 0x0a;
+    sortie[p++] = 0x20;
+    sortie[p++] = 0x20;
+    sortie[p++] = 0x20;
+    sortie[p++] = 0x20;
+    const v = octets[i];
+    if (v >= 100) sortie[p++] = 0x30 + Math.floor(v / 100);
+    if (v >= 10) sortie[p++] = 0x30 + (Math.floor(v / 10) % 10);
+    sortie[p++] = 0x30 + (v % 10);
+  }
+  sortie[p++] = 0x0a;
+  sortie[p++] = 0x20;
+  sortie[p++] = 0x20;
+  sortie[p++] = 0x5d; // ]
+  return new TextDecoder().decode(sortie.subarray(0, p));
+}
+
+/**
+ * The file text: two-space indentation, so each byte value stands on a line of its own. The text
+ * is exactly what `JSON.stringify(enveloppe, null, 2)` gives for lists of numbers, built without
+ * its generic walk: a 20,000-record backup has some ten million byte values.
+ */
+export function texteEnveloppe(e: EnveloppeSauvegarde): string {
+  return [
+    '{',
+    `  "version": ${JSON.stringify(e.version)},`,
+    `  "algorithme": ${JSON.stringify(e.algorithme)},`,
+    `  "kdf": ${JSON.stringify(e.kdf)},`,
+    `  "iterations": ${JSON.stringify(e.iterations)},`,
+    `  "sel": ${texteListe(e.sel)},`,
+    `  "iv": ${texteListe(e.iv)},`,
+    `  "donnees": ${texteListe(e.donnees)}`,
+    '}',
+  ].join('\n');
 }
 
 /** atlx-sauvegarde-<ms>.tekvor.json */
@@ -84,6 +135,7 @@ export function nomFichierSauvegarde(ms: number): string {
 
 /** A list of byte values 0–255, or undefined when the field is anything else. */
 function octets(valeur: unknown): Uint8Array<ArrayBuffer> | undefined {
+  if (valeur instanceof Uint8Array) return new Uint8Array(valeur);
   if (!Array.isArray(valeur)) return undefined;
   const resultat = new Uint8Array(valeur.length);
   for (let i = 0; i < valeur.length; i++) {
