@@ -84,7 +84,7 @@ const estOctet = (v: number) => Number.isInteger(v) && v >= 0 && v <= 255;
  */
 function texteListe(octets: ListeOctets): string {
   if (octets.length === 0) return '[]';
-  if (!Array.prototype.every.call(octets, estOctet))
+  if (!(octets instanceof Uint8Array) && !octets.every(estOctet))
     return JSON.stringify(Array.from(octets), null, 4).replace(/\n\]$/, '\n  ]');
   // Per value at most ",\n" + four spaces + three digits.
   const sortie = new Uint8Array(octets.length * 9 + 8);

@@ -44,7 +44,10 @@ export async function construirePaquet(db: BaseTekvor, appareil: string): Promis
     [db.meta, ...tables],
     async () =>
       [
-        await Promise.all(tables.map((t) => t.filter((r) => r.est_formation !== true).toArray())),
+        // Read whole then filtered: a filtered read walks a cursor record by record, far slower.
+        (await Promise.all(tables.map((t) => t.toArray()))).map((l) =>
+          l.filter((r) => r.est_formation !== true),
+        ),
         await lireTombstones(db),
       ] as const,
   );
