@@ -5,6 +5,7 @@
 //   store    — the only code that touches Dexie (and the key-value storage adapter)
 //   commun   — small interface pieces every screen uses (window facts, icons)
 //   identity — owner set-up, unlock, automatic lock
+//   echanges — backup, restore and sync controls, the conflict dialog
 //   modules  — the module screen: list, record view, form, field inputs, CSV
 //   shell    — the root, navigation, menus and the other screens
 import { readdirSync, readFileSync } from 'node:fs';
@@ -19,6 +20,7 @@ const COUCHES = [
   'commun',
   'identity',
   'documents',
+  'echanges',
   'modules',
   'team',
   'shell',

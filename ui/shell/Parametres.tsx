@@ -19,6 +19,7 @@ import {
 } from './affichage';
 import { Icone } from '../commun/Icone';
 import { messageErreur } from '../domain/erreurs';
+import { SectionEchanges } from '../echanges/SectionEchanges';
 
 interface Proprietes {
   affichage: PreferencesAffichage;
@@ -136,6 +137,14 @@ export function Parametres({
             <Icone nom="corbeille" /> Effacer les exemples
           </button>
         </div>
+        <SectionEchanges
+          db={db}
+          utilisateur={utilisateur}
+          profil={profil}
+          surProfilRestaure={surProfilEnregistre}
+          surDonneesModifiees={surDonneesModifiees}
+          signaler={setMessage}
+        />
       </section>
     </section>
   );

@@ -1,0 +1,130 @@
+// The conflict dialog: over whatever is open while conflicts wait, always on the first one. Shows
+// both versions field by field and stores the owner's choice; "Reporter" (or Escape, the Back key)
+// drops the whole list and changes nothing.
+import { useState, useSyncExternalStore } from 'react';
+import { messageErreur } from '../domain/erreurs';
+import {
+  abonnerConflits,
+  type ChoixConflit,
+  conflitsEnAttente,
+  reporterConflits,
+  resoudreConflit,
+  type ResolutionCollaborateur,
+  retirerPremierConflit,
+} from '../store/conflits';
+import type { BaseTekvor } from '../store/db';
+import { Modale } from './Modale';
+import {
+  badgeConflit,
+  lignesConflit,
+  NOM_DIALOGUE_CONFLIT,
+  nomModuleConflit,
+  titreConflit,
+  versionAffichee,
+} from './presentationConflit';
+
+interface Proprietes {
+  db: BaseTekvor;
+  utilisateur: string;
+  signaler: (message: string) => void;
+  surDonneesModifiees: () => void;
+  /**
+   * A collaborator device with an open Wi-Fi session resolves its Wi-Fi conflicts through the
+   * server; absent here, so every conflict is resolved on this device.
+   */
+  resolutionCollaborateur?: ResolutionCollaborateur;
+}
+
+export function DialogueConflit({
+  db,
+  utilisateur,
+  signaler,
+  surDonneesModifiees,
+  resolutionCollaborateur,
+}: Proprietes) {
+  const liste = useSyncExternalStore(abonnerConflits, conflitsEnAttente);
+  const [enCours, setEnCours] = useState(false);
+  const conflit = liste[0];
+  if (!conflit) return null;
+
+  async function choisir(choix: ChoixConflit) {
+    if (!conflit || enCours) return;
+    setEnCours(true);
+    try {
+      const r =
+        conflit.source === 'wifi' && resolutionCollaborateur
+          ? await resolutionCollaborateur(conflit, choix)
+          : await resoudreConflit(db, conflit, choix, utilisateur);
+      retirerPremierConflit(conflit);
+      surDonneesModifiees();
+      signaler(r.message);
+    } catch (e) {
+      signaler(`Résolution impossible : ${messageErreur(e)}`);
+    } finally {
+      setEnCours(false);
+    }
+  }
+
+  const lignes = lignesConflit(conflit);
+  return (
+    <Modale
+      nom={NOM_DIALOGUE_CONFLIT}
+      fermer={enCours ? undefined : reporterConflits}
+      className="dialogue-conflit"
+      selecteurFocus=".bouton.principal"
+      cleFocus={enCours ? '' : `${conflit.table}:${conflit.id}:${liste.length}`}
+    >
+      <div className="entete-conflit">
+        <div>
+          <h2>{titreConflit(liste.length)}</h2>
+          <p className="sous-titre-conflit">
+            Module : {nomModuleConflit(conflit)} · Fiche {conflit.id.slice(0, 12)} ·{' '}
+            <span className={`badge-conflit ${conflit.source === 'wifi' ? 'wifi' : 'paquet'}`}>
+              {badgeConflit(conflit)}
+            </span>
+          </p>
+        </div>
+        <button type="button" className="bouton petit" onClick={reporterConflits} disabled={enCours}>
+          Reporter
+        </button>
+      </div>
+      <p>
+        Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et
+        choisissez la version à conserver : aucune donnée n&apos;est écrasée silencieusement.
+      </p>
+      <div className="defilement-conflit">
+        <table className="tableau-conflit">
+          <thead>
+            <tr>
+              <th scope="col">Champ</th>
+              <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
+              <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+            </tr>
+          </thead>
+          <tbody>
+            {lignes.map((l) => (
+              <tr key={l.cle} className={l.differente ? 'difference' : undefined}>
+                <th scope="row">{l.libelle}</th>
+                <td>{l.local}</td>
+                <td>{l.distant}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <div className="actions-modal">
+        <button type="button" className="bouton" onClick={() => void choisir('distant')} disabled={enCours}>
+          Prendre la version distante
+        </button>
+        <button
+          type="button"
+          className="bouton principal"
+          onClick={() => void choisir('local')}
+          disabled={enCours}
+        >
+          Garder ma version locale
+        </button>
+      </div>
+    </Modale>
+  );
+}
