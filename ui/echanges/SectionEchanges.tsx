@@ -1,12 +1,12 @@
-// The settings screen's exchange controls: the encrypted backup (export and restore, each through
-// the passphrase dialog) and the sync package (export, import), with the conflict dialog that an
-// import may open. Results go to the screen's message line.
+// The exchange controls: the encrypted backup (export and restore, each through the passphrase
+// dialog) on the settings screen, and the sync package (export, import) on the team screen. The
+// conflicts an import raises are resolved in the dialog the root keeps over every screen.
+// Results go to the screen's message line.
 import { useRef, useState } from 'react';
 import type { ProfilStructure } from '../domain/profilStructure';
 import { enregistrerFichierTexte } from '../documents/sorties/enregistrerFichierTexte';
 import { Icone } from '../commun/Icone';
 import type { BaseTekvor } from '../store/db';
-import { DialogueConflit } from './DialogueConflit';
 import { DialogueSauvegarde, type ModeSauvegarde } from './DialogueSauvegarde';
 import {
   type ContexteEchanges,
@@ -19,6 +19,8 @@ import { ChoixFichierJson } from './ChoixFichierJson';
 import './echanges.css';
 
 interface Proprietes {
+  /** `sauvegarde` on the settings screen, `synchro` on the team screen. */
+  partie: 'sauvegarde' | 'synchro';
   db: BaseTekvor;
   utilisateur: string;
   profil: ProfilStructure;
@@ -66,25 +68,45 @@ export function SectionEchanges(p: Proprietes) {
   }
 
   return (
-    <div className="echanges" aria-label="Sauvegardes et synchronisation" role="group">
+    <div
+      className="echanges"
+      aria-label={p.partie === 'sauvegarde' ? 'Sauvegardes chiffrées' : 'Paquets de synchronisation'}
+      role="group"
+    >
       <div className="rangee-boutons">
-        <button type="button" className="bouton principal" onClick={() => setDialogue({ mode: 'export' })}>
-          <Icone nom="cadenas" /> Exporter sauvegarde AES-256-GCM
-        </button>
-        <button type="button" className="bouton" onClick={() => restaurer.current()}>
-          <Icone nom="restaurer" /> Restaurer sauvegarde
-        </button>
-        <button
-          type="button"
-          className="bouton"
-          disabled={paquetEnCours}
-          onClick={() => void paquet(() => exporterPaquetSync(ctx, p.profil))}
-        >
-          <Icone nom="exporter" /> Exporter paquet sync (.json)
-        </button>
-        <button type="button" className="bouton" disabled={paquetEnCours} onClick={() => importer.current()}>
-          <Icone nom="importer" /> Importer paquet sync (.json)
-        </button>
+        {p.partie === 'sauvegarde' ? (
+          <>
+            <button
+              type="button"
+              className="bouton principal"
+              onClick={() => setDialogue({ mode: 'export' })}
+            >
+              <Icone nom="cadenas" /> Exporter sauvegarde AES-256-GCM
+            </button>
+            <button type="button" className="bouton" onClick={() => restaurer.current()}>
+              <Icone nom="restaurer" /> Restaurer sauvegarde
+            </button>
+          </>
+        ) : (
+          <>
+            <button
+              type="button"
+              className="bouton"
+              disabled={paquetEnCours}
+              onClick={() => void paquet(() => exporterPaquetSync(ctx, p.profil))}
+            >
+              <Icone nom="exporter" /> Exporter paquet sync (.json)
+            </button>
+            <button
+              type="button"
+              className="bouton"
+              disabled={paquetEnCours}
+              onClick={() => importer.current()}
+            >
+              <Icone nom="importer" /> Importer paquet sync (.json)
+            </button>
+          </>
+        )}
       </div>
       <ChoixFichierJson
         nom="Fichier de sauvegarde"
@@ -108,12 +130,6 @@ export function SectionEchanges(p: Proprietes) {
           annuler={() => setDialogue(null)}
         />
       )}
-      <DialogueConflit
-        db={p.db}
-        utilisateur={p.utilisateur}
-        signaler={p.signaler}
-        surDonneesModifiees={p.surDonneesModifiees}
-      />
     </div>
   );
 }

@@ -104,6 +104,8 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           equipe={p.equipe}
           profil={p.profil}
           nomProprietaire={compte.nom_complet}
+          utilisateur={compte.identifiant}
+          surDonneesModifiees={p.module.surDonneesModifiees}
         />
       )}
     </>

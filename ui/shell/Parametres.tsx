@@ -138,6 +138,7 @@ export function Parametres({
           </button>
         </div>
         <SectionEchanges
+          partie="sauvegarde"
           db={db}
           utilisateur={utilisateur}
           profil={profil}

@@ -50,6 +50,7 @@ import { hexAleatoire } from '../identity/secrets';
 import { uuidAleatoire } from '../store/horloge';
 import { useEquipePrincipal } from '../team/principal/useEquipePrincipal';
 import { useModeCollaborateur } from './useModeCollaborateur';
+import { DialogueConflit } from '../echanges/DialogueConflit';
 import { BanniereConnexion } from '../team/collaborateur/BanniereConnexion';
 import { EcranRejoindre } from '../team/collaborateur/EcranRejoindre';
 import { libelleAppareil } from '../team/collaborateur/appareil';
@@ -421,43 +422,52 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     );
 
   return (
-    <Coquille
-      services={services}
-      db={db}
-      compte={compte}
-      permissions={permissions}
-      collaborateur={false}
-      profil={profil}
-      compteurs={compteurs}
-      nav={nav}
-      visite={visite}
-      fenetre={fenetre}
-      theme={theme}
-      affichage={affichage.prefs}
-      formation={formation}
-      equipe={equipe}
-      actions={{
-        ouvrirEcran,
-        ouvrirModule,
-        retour,
-        continuerSaisie: () => setNav(continuerSaisie(navRef.current)),
-        quitterSansEnregistrer: () => naviguer(quitterSansEnregistrer(navRef.current, ctxNav)),
-        modifierNav,
-        basculerTheme: () => setTheme(basculerTheme),
-        verrouiller: () => verrouiller(RAISON_MANUELLE),
-        quitterFormation: () => setFormation(false),
-        demarrerFormation,
-        rafraichirCompteurs,
-        changerAffichage,
-        changerProfil: setProfil,
-      }}
-      module={{
-        surSale,
-        surSousVue,
-        surDemarrerFormation,
-        surDonneesModifiees,
-        enregistrerRetour: enregistrerRetourModule,
-      }}
-    />
+    <>
+      <Coquille
+        services={services}
+        db={db}
+        compte={compte}
+        permissions={permissions}
+        collaborateur={false}
+        profil={profil}
+        compteurs={compteurs}
+        nav={nav}
+        visite={visite}
+        fenetre={fenetre}
+        theme={theme}
+        affichage={affichage.prefs}
+        formation={formation}
+        equipe={equipe}
+        actions={{
+          ouvrirEcran,
+          ouvrirModule,
+          retour,
+          continuerSaisie: () => setNav(continuerSaisie(navRef.current)),
+          quitterSansEnregistrer: () => naviguer(quitterSansEnregistrer(navRef.current, ctxNav)),
+          modifierNav,
+          basculerTheme: () => setTheme(basculerTheme),
+          verrouiller: () => verrouiller(RAISON_MANUELLE),
+          quitterFormation: () => setFormation(false),
+          demarrerFormation,
+          rafraichirCompteurs,
+          changerAffichage,
+          changerProfil: setProfil,
+        }}
+        module={{
+          surSale,
+          surSousVue,
+          surDemarrerFormation,
+          surDonneesModifiees,
+          enregistrerRetour: enregistrerRetourModule,
+        }}
+      />
+      {/* Conflicts raised by a sync package wait over every screen until the owner chooses. */}
+      <DialogueConflit
+        db={db}
+        utilisateur={compte.identifiant}
+        signaler={equipe.setMessage}
+        surDonneesModifiees={surDonneesModifiees}
+      />
+    </>
   );
 }

@@ -57,6 +57,27 @@ describe('document settings sections', () => {
     expect(screen.getByLabelText<HTMLInputElement>('Entreprise *').value).toBe('Atelier Bacongo');
   });
 
+  it('shows a profile replaced from outside (a restored backup), so a save cannot write the old one back', async () => {
+    const db = ouvrirBase(`test-reglages-${crypto.randomUUID()}`);
+    const proprietes = {
+      db,
+      utilisateur: 'jean',
+      stockage: stockageMemoire(),
+      surProfilEnregistre: vi.fn(),
+      signaler: vi.fn(),
+    };
+    const { rerender } = render(
+      <ReglagesDocuments {...proprietes} profil={superposerProfil({ nomOrganisme: 'Ancien nom' })} />,
+    );
+    rerender(
+      <ReglagesDocuments {...proprietes} profil={superposerProfil({ nomOrganisme: 'Atelier restauré' })} />,
+    );
+    expect(screen.getByLabelText<HTMLInputElement>('Entreprise *').value).toBe('Atelier restauré');
+    fireEvent.click(screen.getByRole('button', { name: "Enregistrer l'identité" }));
+    await waitFor(() => expect(proprietes.signaler).toHaveBeenCalled());
+    expect((await chargerProfil(db)).nomOrganisme).toBe('Atelier restauré');
+  });
+
   it('refuses a file that is not an image and leaves the profile as it was', async () => {
     const { db, signaler } = monter();
     const entree = document.querySelector<HTMLInputElement>('input[type="file"]')!;

@@ -24,6 +24,13 @@ export interface OptionsProfilReglages {
 
 export function useProfilReglages(o: OptionsProfilReglages) {
   const [brouillon, setBrouillon] = useState<ProfilStructure>(o.profil);
+  // A profile that changes from outside (a restored backup) replaces the draft, so that a later
+  // save cannot write the old identity back over it.
+  const [recu, setRecu] = useState(o.profil);
+  if (o.profil !== recu) {
+    setRecu(o.profil);
+    setBrouillon(o.profil);
+  }
 
   async function enregistrer(p: ProfilStructure, message = MESSAGE_PROFIL_ENREGISTRE): Promise<void> {
     setBrouillon(p);

@@ -117,15 +117,24 @@ describe('sauvegardes et synchronisation dans le navigateur', { timeout: 300_000
       await accueil();
       await total.getByText('15').waitFor();
 
-      // Sync: this installation's package, with one record changed at the same version, is a
-      // package from a second installation that edited that record in parallel.
-      await allerA('Paramètres', /^Paramètres$/);
+      // Sync, on the team screen: this installation's package, with one record changed at the same
+      // version, is a package from a second installation that edited that record in parallel.
+      if (forme === 'bureau') {
+        await page
+          .getByRole('navigation', { name: 'Navigation principale' })
+          .getByRole('button', { name: 'Équipe', exact: true })
+          .click();
+        await page.getByRole('heading', { name: 'Équipe & Wi-Fi local', level: 1 }).waitFor();
+      } else {
+        await allerA('Équipe & Wi-Fi', /^Équipe & Wi-Fi local$/);
+      }
+      const messageEquipe = page.locator('.message-equipe');
       const [paquetTelecharge] = await Promise.all([
         page.waitForEvent('download'),
         page.getByRole('button', { name: 'Exporter paquet sync (.json)' }).click(),
       ]);
       assert.match(paquetTelecharge.suggestedFilename(), /^sync-atlx-\d{13}\.json$/);
-      await message
+      await messageEquipe
         .getByText(/^Paquet de synchronisation exporté \(incluant 0 suppression\(s\)\)\. /)
         .waitFor();
       const paquet = JSON.parse(await readFile(await paquetTelecharge.path(), 'utf8'));
@@ -144,7 +153,7 @@ describe('sauvegardes et synchronisation dans le navigateur', { timeout: 300_000
       });
       const conflit = page.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
       await conflit.getByRole('heading', { name: 'Conflit de synchronisation (2 restants)' }).waitFor();
-      await message
+      await messageEquipe
         .getByText('Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 2 conflit(s) à arbitrer.')
         .waitFor();
       await conflit.getByText('Conflit paquet local (.json)').waitFor();
@@ -152,7 +161,9 @@ describe('sauvegardes et synchronisation dans le navigateur', { timeout: 300_000
       await regarder('conflit');
       await conflit.getByRole('button', { name: 'Prendre la version distante' }).click();
       await conflit.getByRole('heading', { name: 'Conflit de synchronisation (1 restant)' }).waitFor();
-      await message.getByText(/^Conflit résolu sur .{1,10} \(version distante appliquée\)\.$/).waitFor();
+      await messageEquipe
+        .getByText(/^Conflit résolu sur .{1,10} \(version distante appliquée\)\.$/)
+        .waitFor();
       await page.keyboard.press('Escape');
       await conflit.waitFor({ state: 'detached' });
 

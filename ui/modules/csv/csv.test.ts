@@ -72,6 +72,9 @@ describe('export', () => {
     expect(Buffer.from(texteEnBase64('\uFEFFé;"x"'), 'base64').toString('utf8')).toBe('\uFEFFé;"x"');
     const grand = 'ligne;é\r\n'.repeat(10000);
     expect(Buffer.from(texteEnBase64(grand), 'base64').toString('utf8')).toBe(grand);
+    // Every tail length, against the platform's own encoder.
+    for (const t of ['', 'a', 'ab', 'abc', 'abcd', 'é', '€x'])
+      expect(texteEnBase64(t)).toBe(Buffer.from(t).toString('base64'));
   });
 });
 

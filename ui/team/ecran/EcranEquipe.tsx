@@ -12,6 +12,7 @@ import { BlocInvitation } from './BlocInvitation';
 import { CarteServeur } from './CarteServeur';
 import { FormulaireCollaborateur } from './FormulaireCollaborateur';
 import { TableComptes } from './TableComptes';
+import { SectionEchanges } from '../../echanges/SectionEchanges';
 import './equipe.css';
 
 interface Proprietes {
@@ -19,11 +20,22 @@ interface Proprietes {
   equipe: EquipePrincipal;
   profil: ProfilStructure;
   nomProprietaire: string;
+  utilisateur: string;
+  /** A package changed the data: counts refreshed, collaborators told. */
+  surDonneesModifiees: () => void;
   /** Saved after a change of accounts: the unlock screen lists them. */
   surComptesModifies?: () => void;
 }
 
-export function EcranEquipe({ db, equipe, profil, nomProprietaire, surComptesModifies }: Proprietes) {
+export function EcranEquipe({
+  db,
+  equipe,
+  profil,
+  nomProprietaire,
+  utilisateur,
+  surDonneesModifiees,
+  surComptesModifies,
+}: Proprietes) {
   const [comptes, setComptes] = useState<Compte[]>([]);
   const [nomWifi, setNomWifi] = useState('Wi-Fi Équipe');
   const [code, setCode] = useState('');
@@ -109,6 +121,18 @@ export function EcranEquipe({ db, equipe, profil, nomProprietaire, surComptesMod
               if (r.ok) apresComptes();
             })
           }
+        />
+      </section>
+      <section className="carte" aria-labelledby="titre-paquets">
+        <h2 id="titre-paquets">Synchronisation par fichier (.json)</h2>
+        <SectionEchanges
+          partie="synchro"
+          db={db}
+          utilisateur={utilisateur}
+          profil={profil}
+          surProfilRestaure={() => undefined}
+          surDonneesModifiees={surDonneesModifiees}
+          signaler={equipe.setMessage}
         />
       </section>
     </section>
