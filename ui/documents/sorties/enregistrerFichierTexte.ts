@@ -29,7 +29,7 @@ export function octetsEnBase64(octets: Uint8Array): string {
     sortie[j++] = CODES[v >>> 18];
     sortie[j++] = CODES[(v >>> 12) & 63];
     sortie[j++] = deux ? CODES[(v >>> 6) & 63] : EGAL;
-    sortie[j++] = EGAL;
+    sortie[j] = EGAL;
   }
   return new TextDecoder().decode(sortie);
 }
