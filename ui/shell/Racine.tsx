@@ -361,6 +361,21 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           synchroniser={() => void collab.session.synchroniser()}
           deconnecter={() => void collab.session.deconnecter()}
         />
+        {collab.message && (
+          <p className="boite-info message-collaborateur" role="status">
+            <span>{collab.message}</span>{' '}
+            <button type="button" className="bouton petit" onClick={() => collab.setMessage('')}>
+              Fermer
+            </button>
+          </p>
+        )}
+        <DialogueConflit
+          db={db}
+          utilisateur={collab.compte.identifiant}
+          signaler={collab.setMessage}
+          surDonneesModifiees={() => undefined}
+          resolutionCollaborateur={collab.resolution}
+        />
         <Coquille
           services={services}
           db={db}

@@ -15,6 +15,8 @@ import type { Stockage } from '../store/stockage';
 import { accesWifi } from '../team/collaborateur/accesWifi';
 import type { ConflitWifi } from '../team/collaborateur/session';
 import { useSessionCollaborateur } from '../team/collaborateur/useSessionCollaborateur';
+import { resolutionWifi } from '../team/collaborateur/resolution';
+import { ajouterConflits } from '../store/conflits';
 
 export const MESSAGE_INACTIVITE_WIFI = "Session Wi-Fi expirée après 5 minutes d'inactivité.";
 export const MESSAGE_ARRIERE_PLAN_WIFI = "Session Wi-Fi fermée après 5 minutes d'inactivité.";
@@ -26,12 +28,17 @@ export function useModeCollaborateur(o: {
   local: Stockage | undefined;
   maintenant: () => number;
 }) {
-  const [conflits, setConflits] = useState<ConflitWifi[]>([]);
+  const [message, setMessage] = useState('');
   const { session, reseau, etat, connecte, messageFin, setMessageFin } = useSessionCollaborateur({
     session: o.session,
     local: o.local,
-    surConflit: (c) => setConflits((l) => [...l.filter((x) => x.id !== c.id || x.table !== c.table), c]),
+    // Version conflicts wait in the one pending list the conflict dialog shows.
+    surConflit: (c: ConflitWifi) => ajouterConflits([c]),
   });
+  const resolution = useMemo(
+    () => resolutionWifi(session, o.local, uuidAleatoire, () => new Date()),
+    [session, o.local],
+  );
 
   // A token kept in the tab resumes the session at once.
   useEffect(() => {
@@ -92,8 +99,9 @@ export function useModeCollaborateur(o: {
     compte,
     compteurs,
     servicesModule,
-    conflits,
-    setConflits,
+    resolution,
+    message,
+    setMessage,
     messageFin,
     setMessageFin,
     activite: () => surveillance.activite(o.maintenant()),
