@@ -147,6 +147,15 @@ describe('import', () => {
     expect([second.numero_ticket, second.quantite]).toEqual(['T-9', 0]);
   });
 
+  it('gives every row without a number its own generated code, even within one millisecond', async () => {
+    const { enregistres } = await importer(
+      ['numero_ticket;nom_client', ...Array.from({ length: 300 }, (_, i) => `;Client ${i}`)].join('\n'),
+    );
+    const codes = enregistres.map((e) => e.numero_ticket);
+    expect(codes).toHaveLength(300);
+    expect(new Set(codes).size).toBe(300);
+  });
+
   it('recomputes totals from the imported numbers, ignoring a total in the file', async () => {
     const { enregistres } = await importer(
       'Postes / Qté;Prix unitaire;Montant reçu;Total facture\n3;"10 000";50000;999',

@@ -163,10 +163,20 @@ export async function importerTexteCsv(
     const colonnes = champsEnTete(def, lireLigneCsv(lignes[0], separateur));
     const total = lignes.length - 1;
     surProgression?.(0, total);
+    // Generated codes end with the instant's last four millisecond digits; rows built within one
+    // millisecond would share one. Each row gets its own instant, one millisecond apart.
+    const debutMs = horloge().getTime();
     for (let debut = 1; debut < lignes.length; debut += TAILLE_LOT_IMPORT) {
       const lot = lignes
         .slice(debut, debut + TAILLE_LOT_IMPORT)
-        .map((ligne) => enregistrementDeLigne(def, colonnes, lireLigneCsv(ligne, separateur), horloge()));
+        .map((ligne, j) =>
+          enregistrementDeLigne(
+            def,
+            colonnes,
+            lireLigneCsv(ligne, separateur),
+            new Date(debutMs + debut - 1 + j),
+          ),
+        );
       const resultats = enregistrerLot ? await enregistrerLot(lot).catch(() => null) : null;
       if (resultats) nombre += resultats.filter((r) => r.ok).length;
       else for (const enregistrement of lot) if ((await enregistrer(enregistrement)).ok) nombre += 1;
