@@ -2,7 +2,8 @@
 // started on the port given as first argument (0 picks a free one), it prints its status as one
 // JSON line, then takes commands on its standard input, one per line, as the desktop host's
 // commands would: `snapshot <json>` lays a principal's snapshot over its state, `tirer` prints
-// the pulled changes as one JSON line. It stops when its standard input closes.
+// the pulled changes as one JSON line, `revoquer <token>` cuts one device off. It stops when its
+// standard input closes.
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     } else if (line == "tirer") {
       const std::scoped_lock guard(*runtime.lock);
       std::cout << pull(*runtime.state).dump() << std::endl;
+    } else if (line.rfind("revoquer ", 0) == 0) {
+      const std::scoped_lock guard(*runtime.lock);
+      revoke_sessions(*runtime.state, line.substr(9), /*also_by_handle=*/true);
+      std::cout << R"({"ok":true})" << std::endl;
     }
   }
   wifi::stop_server(runtime);

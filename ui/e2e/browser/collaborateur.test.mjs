@@ -50,160 +50,227 @@ async function demarrerServeur(port) {
     statut,
     snapshot: (s) => commande(`snapshot ${JSON.stringify(s)}`),
     tirer: () => commande('tirer'),
+    revoquer: (token) => commande(`revoquer ${token}`),
     arreter: () => new Promise((ok) => processus.once('exit', ok) && processus.stdin.end()),
   };
 }
 
-describe(
-  'un collaborateur sur le Wi-Fi de l’équipe',
-  { timeout: 600_000, skip: !existsSync(SERVEUR) },
-  () => {
-    let serveur;
-    let navigateur;
-    let port;
-    const sel = randomBytes(16).toString('hex');
-    const code = String(randomBytes(4).readUInt32BE() % 1_000_000).padStart(6, '0');
+/** The principal's copy: the owner, Grâce on first access with her invitation, and `autres`. */
+function snapshotDeBase(sel, code, maintenant, autres = []) {
+  const snapshot = {
+    app_nom: 'TEKVOR Atelix Pro',
+    app_version: '1.0.1',
+    structure: { nomOrganisme: 'Atelier Mpila', devise: 'FCFA' },
+    comptes: [
+      { id: 'p', identifiant: 'jean', nom_complet: 'Jean Okemba', role: 'proprietaire', actif: true },
+      {
+        id: 'c-grace',
+        identifiant: 'grace',
+        nom_affiche: 'grace',
+        nom_complet: 'Grâce Mabiala',
+        role: 'operateur',
+        sel_hex: sel,
+        pin_hash_hex: hache('482615', sel),
+        mot_de_passe_hash_hex: hache('initial1', sel),
+        actif: true,
+        premier_acces: true,
+      },
+    ],
+    invitations: [
+      {
+        code,
+        collaborateur_id: 'c-grace',
+        identifiant: 'grace',
+        nom_complet: 'Grâce Mabiala',
+        statut: 'active',
+        expire_le: new Date(maintenant + 900_000).toISOString(),
+        expire_le_ms: maintenant + 900_000,
+      },
+    ],
+    tables: {
+      interventions_it: [],
+      catalogue_services: [],
+      stocks_materiel: [],
+      clients_parcs: [],
+      caisse_it: [],
+    },
+    tombstones: [],
+  };
+  snapshot.comptes.push(...autres);
+  return snapshot;
+}
 
-    before(async () => {
-      port = await portLibre();
-      serveur = await demarrerServeur(port);
-      const maintenant = Date.now();
-      const reponse = await serveur.snapshot({
-        app_nom: 'TEKVOR Atelix Pro',
-        app_version: '1.0.1',
-        structure: { nomOrganisme: 'Atelier Mpila', devise: 'FCFA' },
-        comptes: [
-          { id: 'p', identifiant: 'jean', nom_complet: 'Jean Okemba', role: 'proprietaire', actif: true },
-          {
-            id: 'c-grace',
-            identifiant: 'grace',
-            nom_affiche: 'grace',
-            nom_complet: 'Grâce Mabiala',
-            role: 'operateur',
-            sel_hex: sel,
-            pin_hash_hex: hache('482615', sel),
-            mot_de_passe_hash_hex: hache('initial1', sel),
-            actif: true,
-            premier_acces: true,
-          },
-        ],
-        invitations: [
-          {
-            code,
-            collaborateur_id: 'c-grace',
-            identifiant: 'grace',
-            nom_complet: 'Grâce Mabiala',
-            statut: 'active',
-            expire_le: new Date(maintenant + 900_000).toISOString(),
-            expire_le_ms: maintenant + 900_000,
-          },
-        ],
-        tables: {
-          interventions_it: [],
-          catalogue_services: [],
-          stocks_materiel: [],
-          clients_parcs: [],
-          caisse_it: [],
-        },
-        tombstones: [],
+describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, () => {
+  let serveur;
+  let navigateur;
+  let port;
+  const sel = randomBytes(16).toString('hex');
+  const code = String(randomBytes(4).readUInt32BE() % 1_000_000).padStart(6, '0');
+
+  before(async () => {
+    assert.ok(existsSync(SERVEUR), `${SERVEUR} is missing: the test command builds it with the host`);
+    port = await portLibre();
+    serveur = await demarrerServeur(port);
+    const maintenant = Date.now();
+    const reponse = await serveur.snapshot(snapshotDeBase(sel, code, maintenant));
+    assert.equal(reponse.ok, true);
+    navigateur = await chromium.launch({
+      executablePath: '/usr/bin/chromium',
+      args: ['--headless', '--no-sandbox', '--disable-gpu', `--host-resolver-rules=MAP ${HOTE} 127.0.0.1`],
+    });
+  });
+
+  after(async () => {
+    await navigateur?.close();
+    await serveur?.arreter();
+  });
+
+  it('joins, personalises, saves a ticket, and replays two offline saves in order', async () => {
+    const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+    const page = await contexte.newPage();
+    const erreurs = [];
+    page.on('pageerror', (e) => erreurs.push(e.message));
+    await page.goto(`http://${HOTE}:${port}/rejoindre-equipe?invite=${code}`);
+    await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor();
+    assert.deepEqual(
+      await page.evaluate(() => [window.isSecureContext, typeof crypto.subtle, typeof crypto.randomUUID]),
+      [false, 'undefined', 'undefined'],
+    );
+    await page.getByText('TEKVOR Atelix Pro · Atelier Mpila').waitFor();
+    assert.equal(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue(), code);
+    await capture(page, 'collaborateur-rejoindre-telephone.png');
+    await page.getByRole('button', { name: "Valider le code d'invitation" }).click();
+    await page.getByText('Invitation validée pour Grâce Mabiala.', { exact: false }).waitFor();
+
+    await page.getByLabel('Mot de passe initial (remis par le Propriétaire) *').fill('initial1');
+    await page.getByLabel('Code PIN initial à 6 chiffres *').fill('482615');
+    await page.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('perso-2026');
+    await page.getByLabel('Confirmer le nouveau mot de passe *').fill('perso-2026');
+    await page.getByLabel('Nouveau PIN (6 chiffres) *').fill('736251');
+    await page.getByLabel('Confirmer le nouveau PIN *').fill('736251');
+    await capture(page, 'collaborateur-premier-acces-telephone.png');
+    const debut = Date.now();
+    await page.getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" }).click();
+    await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor({ timeout: 60_000 });
+    console.log(`sign-in with four PBKDF2 derivations without web crypto: ${Date.now() - debut} ms`);
+    await page.getByText('Connecté au Wi-Fi équipe').waitFor();
+    await capture(page, 'collaborateur-accueil-telephone.png');
+
+    // The personalised account reaches the principal with the next pull.
+    const apresConnexion = await serveur.tirer();
+    const grace = apresConnexion.comptes_maj.find((c) => c.identifiant === 'grace');
+    assert.equal(grace.premier_acces, false);
+    assert.notEqual(grace.sel_hex, sel);
+    assert.equal(grace.pin_hash_hex, hache('736251', grace.sel_hex));
+
+    async function nouveauTicket(client) {
+      await page.getByRole('button', { name: 'Ajouter Ticket IT' }).click();
+      await page.getByLabel(/^Client \/ TPE/).fill(client);
+      await page.getByLabel(/^Équipement \/ Modèle/).fill('PC portable HP 250 G8');
+      await page.getByLabel(/^Postes \/ Qté/).fill('1');
+      await page.getByLabel(/^Prix unitaire/).fill('25000');
+      await page.getByLabel(/^Montant reçu/).fill('25000');
+      await page.getByRole('button', { name: 'Enregistrer', exact: true }).last().click();
+    }
+
+    await page
+      .getByRole('button', { name: /^(Tickets|Tickets & Interventions)$/ })
+      .first()
+      .click();
+    await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();
+    await nouveauTicket('Cabinet Mavoungou');
+    await page.getByText('Enregistrement créé avec succès.').waitFor();
+    await page.getByText('Total (1)').waitFor();
+    await capture(page, 'collaborateur-liste-telephone.png');
+    const premier = await serveur.tirer();
+    assert.deepEqual(
+      premier.mutations.map((m) => [m.type, m.table, m.utilisateur, m.record.nom_client]),
+      [['upsert', 'interventions_it', 'grace', 'Cabinet Mavoungou']],
+    );
+
+    // The link drops: two saves wait in the queue, shown at once, then arrive once, in order.
+    await page.route('**/api/wifi/**', (route) => route.abort());
+    await nouveauTicket('Pharmacie du Plateau');
+    await page
+      .getByText('Hors ligne : opération mise en brouillon local', { exact: false })
+      .first()
+      .waitFor();
+    await nouveauTicket('Hôtel Olympic');
+    await page.getByText('2 opération(s) en attente', { exact: false }).waitFor();
+    await page.getByText('Total (3)').waitFor();
+    await capture(page, 'collaborateur-hors-ligne-telephone.png');
+    await page.unroute('**/api/wifi/**');
+    await page.getByText('Connecté au Wi-Fi équipe').waitFor({ timeout: 20_000 });
+    await page.waitForFunction(() => !document.body.textContent.includes('opération(s) en attente'));
+    const rejoues = await serveur.tirer();
+    assert.deepEqual(
+      rejoues.mutations.map((m) => m.record.nom_client),
+      ['Pharmacie du Plateau', 'Hôtel Olympic'],
+    );
+    assert.deepEqual((await serveur.tirer()).mutations, []);
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+  });
+
+  it('keeps a reader to reading, refused by the server too, and sends a revoked device back', async () => {
+    const selInes = randomBytes(16).toString('hex');
+    const ines = {
+      id: 'c-ines',
+      identifiant: 'ines',
+      nom_affiche: 'ines',
+      nom_complet: 'Inès Nkounkou',
+      role: 'lecteur',
+      sel_hex: selInes,
+      pin_hash_hex: hache('250913', selInes),
+      mot_de_passe_hash_hex: hache('lecture-1', selInes),
+      actif: true,
+      premier_acces: false,
+    };
+    assert.equal((await serveur.snapshot(snapshotDeBase(sel, code, Date.now(), [ines]))).ok, true);
+    const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+    const page = await contexte.newPage();
+    await page.goto(`http://${HOTE}:${port}/`);
+    await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor();
+    await page.getByRole('tab', { name: 'Connexion directe' }).click();
+    await page.getByLabel('Identifiant collaborateur *').fill('Ines');
+    await page.getByLabel('Mot de passe personnel *').fill('lecture-1');
+    await page.getByLabel('Code PIN personnel à 6 chiffres *').fill('250913');
+    await page.getByRole('button', { name: "Se connecter à l'équipe" }).click();
+    await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor({ timeout: 60_000 });
+    await page.getByText('Inès Nkounkou (Lecteur)', { exact: false }).first().waitFor();
+    await page
+      .getByRole('button', { name: /^(Tickets|Tickets & Interventions)$/ })
+      .first()
+      .click();
+    await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();
+    assert.equal(await page.getByRole('button', { name: 'Ajouter Ticket IT' }).count(), 0);
+
+    // Even a hand-made request is refused by the server.
+    const statut = await page.evaluate(async () => {
+      const jeton = sessionStorage.getItem('tekvor-wifi-secondary-token');
+      const r = await fetch('/api/wifi/mutate', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${jeton}` },
+        body: JSON.stringify({
+          type: 'upsert',
+          table: 'interventions_it',
+          op_uuid: 'op-lecteur',
+          record: { id: 'X' },
+        }),
       });
-      assert.equal(reponse.ok, true);
-      navigateur = await chromium.launch({
-        executablePath: '/usr/bin/chromium',
-        args: ['--headless', '--no-sandbox', '--disable-gpu', `--host-resolver-rules=MAP ${HOTE} 127.0.0.1`],
-      });
+      return r.status;
     });
+    assert.equal(statut, 403);
 
-    after(async () => {
-      await navigateur?.close();
-      await serveur?.arreter();
-    });
-
-    it('joins, personalises, saves a ticket, and replays two offline saves in order', async () => {
-      const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
-      await page.goto(`http://${HOTE}:${port}/rejoindre-equipe?invite=${code}`);
-      await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor();
-      assert.deepEqual(
-        await page.evaluate(() => [window.isSecureContext, typeof crypto.subtle, typeof crypto.randomUUID]),
-        [false, 'undefined', 'undefined'],
-      );
-      await page.getByText('TEKVOR Atelix Pro · Atelier Mpila').waitFor();
-      assert.equal(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue(), code);
-      await capture(page, 'collaborateur-rejoindre-telephone.png');
-      await page.getByRole('button', { name: "Valider le code d'invitation" }).click();
-      await page.getByText('Invitation validée pour Grâce Mabiala.', { exact: false }).waitFor();
-
-      await page.getByLabel('Mot de passe initial (remis par le Propriétaire) *').fill('initial1');
-      await page.getByLabel('Code PIN initial à 6 chiffres *').fill('482615');
-      await page.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('perso-2026');
-      await page.getByLabel('Confirmer le nouveau mot de passe *').fill('perso-2026');
-      await page.getByLabel('Nouveau PIN (6 chiffres) *').fill('736251');
-      await page.getByLabel('Confirmer le nouveau PIN *').fill('736251');
-      await capture(page, 'collaborateur-premier-acces-telephone.png');
-      const debut = Date.now();
-      await page.getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" }).click();
-      await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor({ timeout: 60_000 });
-      console.log(`sign-in with four PBKDF2 derivations without web crypto: ${Date.now() - debut} ms`);
-      await page.getByText('Connecté au Wi-Fi équipe').waitFor();
-      await capture(page, 'collaborateur-accueil-telephone.png');
-
-      // The personalised account reaches the principal with the next pull.
-      const apresConnexion = await serveur.tirer();
-      const grace = apresConnexion.comptes_maj.find((c) => c.identifiant === 'grace');
-      assert.equal(grace.premier_acces, false);
-      assert.notEqual(grace.sel_hex, sel);
-      assert.equal(grace.pin_hash_hex, hache('736251', grace.sel_hex));
-
-      async function nouveauTicket(client) {
-        await page.getByRole('button', { name: 'Ajouter Ticket IT' }).click();
-        await page.getByLabel(/^Client \/ TPE/).fill(client);
-        await page.getByLabel(/^Équipement \/ Modèle/).fill('PC portable HP 250 G8');
-        await page.getByLabel(/^Postes \/ Qté/).fill('1');
-        await page.getByLabel(/^Prix unitaire/).fill('25000');
-        await page.getByLabel(/^Montant reçu/).fill('25000');
-        await page.getByRole('button', { name: 'Enregistrer', exact: true }).last().click();
-      }
-
-      await page
-        .getByRole('button', { name: /^(Tickets|Tickets & Interventions)$/ })
-        .first()
-        .click();
-      await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();
-      await nouveauTicket('Cabinet Mavoungou');
-      await page.getByText('Enregistrement créé avec succès.').waitFor();
-      await page.getByText('Total (1)').waitFor();
-      await capture(page, 'collaborateur-liste-telephone.png');
-      const premier = await serveur.tirer();
-      assert.deepEqual(
-        premier.mutations.map((m) => [m.type, m.table, m.utilisateur, m.record.nom_client]),
-        [['upsert', 'interventions_it', 'grace', 'Cabinet Mavoungou']],
-      );
-
-      // The link drops: two saves wait in the queue, shown at once, then arrive once, in order.
-      await page.route('**/api/wifi/**', (route) => route.abort());
-      await nouveauTicket('Pharmacie du Plateau');
-      await page
-        .getByText('Hors ligne : opération mise en brouillon local', { exact: false })
-        .first()
-        .waitFor();
-      await nouveauTicket('Hôtel Olympic');
-      await page.getByText('2 opération(s) en attente', { exact: false }).waitFor();
-      await page.getByText('Total (3)').waitFor();
-      await capture(page, 'collaborateur-hors-ligne-telephone.png');
-      await page.unroute('**/api/wifi/**');
-      await page.getByText('Connecté au Wi-Fi équipe').waitFor({ timeout: 20_000 });
-      await page.waitForFunction(() => !document.body.textContent.includes('opération(s) en attente'));
-      const rejoues = await serveur.tirer();
-      assert.deepEqual(
-        rejoues.mutations.map((m) => m.record.nom_client),
-        ['Pharmacie du Plateau', 'Hôtel Olympic'],
-      );
-      assert.deepEqual((await serveur.tirer()).mutations, []);
-      assert.deepEqual(erreurs, []);
-      await contexte.close();
-    });
-  },
-);
+    // The owner cuts the device off: at its next refresh the phone is back on the join screen.
+    const { sessions } = await serveur.tirer();
+    const session = sessions.find((s) => s.identifiant === 'ines');
+    assert.ok(session, 'the reader has a session');
+    assert.equal((await serveur.revoquer(session.token)).ok, true);
+    await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor({ timeout: 20_000 });
+    assert.notEqual((await page.getByRole('alert').first().textContent()).trim(), '');
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('tekvor-wifi-secondary-token')), null);
+    await capture(page, 'collaborateur-revoque-telephone.png');
+    await contexte.close();
+  });
+});
