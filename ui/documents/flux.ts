@@ -5,18 +5,16 @@
 import { messageErreur } from '../domain/erreurs';
 import { libelleLongOrientation } from './geometrie';
 import { renditionImpression } from './impression';
+import type { EnregistrerFichier } from './sorties/enregistrerFichier';
 import type { DescriptionDocument, Orientation, ResultatSortie } from './types';
 
 export const TYPE_PDF = 'application/pdf';
 
+/** The channels a document leaves through: the PDF renderer, the file save and the printer. */
 export interface SortiesDocument {
+  /** The PDF of a document, as base64. */
   readonly rendrePdf: (desc: DescriptionDocument) => Promise<string>;
-  readonly enregistrerFichier: (
-    nomFichier: string,
-    typeMedia: string,
-    contenuBase64: string,
-    ouvrirApres?: boolean,
-  ) => Promise<ResultatSortie>;
+  readonly enregistrerFichier: EnregistrerFichier;
   readonly imprimer: (
     pdfBase64: string | undefined,
     html: string,

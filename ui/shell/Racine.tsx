@@ -47,7 +47,7 @@ import {
 import { useFenetre } from '../commun/useFenetre';
 import { messageErreur } from '../domain/erreurs';
 import { hexAleatoire } from '../identity/secrets';
-import { uuidAleatoire } from '../store/horloge';
+import { servicesEquipeNavigateur } from '../team/collaborateurs';
 import { useEquipePrincipal } from '../team/principal/useEquipePrincipal';
 import { useModeCollaborateur } from './useModeCollaborateur';
 import { DialogueConflit } from '../echanges/DialogueConflit';
@@ -109,13 +109,11 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   }, [db]);
 
   const servicesEquipe = useMemo(
-    () => ({
-      deriver: (secret: string, sel: string) => services.deriver(secret, sel),
-      nouveauSel: () => hexAleatoire(),
-      aleatoire32: () => crypto.getRandomValues(new Uint32Array(1))[0],
-      nouvelUuid: uuidAleatoire,
-      maintenantMs: () => Date.now(),
-    }),
+    () =>
+      servicesEquipeNavigateur(
+        (secret, sel) => services.deriver(secret, sel),
+        () => hexAleatoire(),
+      ),
     [services],
   );
   const equipe = useEquipePrincipal({
@@ -353,71 +351,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         />
       </>
     );
-  if (estCollaborateur && collab.compte && collab.etat)
-    return (
-      <>
-        <BanniereConnexion
-          etat={collab.etat}
-          synchroniser={() => void collab.session.synchroniser()}
-          deconnecter={() => void collab.session.deconnecter()}
-        />
-        {collab.message && (
-          <p className="boite-info message-collaborateur" role="status">
-            <span>{collab.message}</span>{' '}
-            <button type="button" className="bouton petit" onClick={() => collab.setMessage('')}>
-              Fermer
-            </button>
-          </p>
-        )}
-        <DialogueConflit
-          db={db}
-          utilisateur={collab.compte.identifiant}
-          signaler={collab.setMessage}
-          surDonneesModifiees={() => undefined}
-          resolutionCollaborateur={collab.resolution}
-        />
-        <Coquille
-          services={services}
-          db={db}
-          compte={collab.compte}
-          permissions={permissions}
-          collaborateur
-          profil={collab.etat.structure}
-          compteurs={collab.compteurs}
-          nav={nav}
-          visite={visite}
-          fenetre={fenetre}
-          theme={theme}
-          affichage={affichage.prefs}
-          formation={formation}
-          equipe={equipe}
-          servicesModule={collab.servicesModule}
-          actions={{
-            ouvrirEcran,
-            ouvrirModule,
-            retour,
-            continuerSaisie: () => setNav(continuerSaisie(navRef.current)),
-            quitterSansEnregistrer: () => naviguer(quitterSansEnregistrer(navRef.current, ctxNav)),
-            modifierNav,
-            basculerTheme: () => setTheme(basculerTheme),
-            verrouiller: () => void collab.session.deconnecter(),
-            quitterFormation: () => setFormation(false),
-            demarrerFormation,
-            rafraichirCompteurs: async () => collab.session.rafraichir(),
-            changerAffichage,
-            changerProfil: () => undefined,
-          }}
-          module={{
-            surSale,
-            surSousVue,
-            surDemarrerFormation,
-            surDonneesModifiees: () => undefined,
-            enregistrerRetour: enregistrerRetourModule,
-          }}
-        />
-      </>
-    );
-  if (comptes.length === 0 || !compte)
+  const enEquipe = estCollaborateur && collab.compte !== null && collab.etat !== null;
+  if (!enEquipe && (comptes.length === 0 || !compte))
     return (
       <>
         <EnteteMinimal modeTelephone={fenetre.modeTelephone} />
@@ -428,7 +363,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         )}
       </>
     );
-  if (verrou.verrouille)
+  if (!enEquipe && verrou.verrouille)
     return (
       <>
         <EnteteMinimal modeTelephone={fenetre.modeTelephone} />
@@ -436,16 +371,56 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       </>
     );
 
+  // What differs between the owner's device and a collaborator's signed-in phone.
+  const appareil =
+    enEquipe && collab.compte && collab.etat
+      ? {
+          compte: collab.compte,
+          profil: collab.etat.structure,
+          compteurs: collab.compteurs,
+          verrouiller: () => void collab.session.deconnecter(),
+          rafraichirCompteurs: () => collab.session.rafraichir(),
+          changerProfil: () => undefined,
+          // The data live on the principal; the next refresh shows the change.
+          surDonneesModifiees: () => undefined,
+          signaler: collab.setMessage,
+        }
+      : {
+          compte: compte!,
+          profil,
+          compteurs,
+          verrouiller: () => verrouiller(RAISON_MANUELLE),
+          rafraichirCompteurs,
+          changerProfil: setProfil,
+          surDonneesModifiees,
+          signaler: equipe.setMessage,
+        };
+
   return (
     <>
+      {enEquipe && collab.etat && (
+        <BanniereConnexion
+          etat={collab.etat}
+          synchroniser={() => void collab.session.synchroniser()}
+          deconnecter={() => void collab.session.deconnecter()}
+        />
+      )}
+      {enEquipe && collab.message && (
+        <p className="boite-info message-collaborateur" role="status">
+          <span>{collab.message}</span>{' '}
+          <button type="button" className="bouton petit" onClick={() => collab.setMessage('')}>
+            Fermer
+          </button>
+        </p>
+      )}
       <Coquille
         services={services}
         db={db}
-        compte={compte}
+        compte={appareil.compte}
         permissions={permissions}
-        collaborateur={false}
-        profil={profil}
-        compteurs={compteurs}
+        collaborateur={enEquipe}
+        profil={appareil.profil}
+        compteurs={appareil.compteurs}
         nav={nav}
         visite={visite}
         fenetre={fenetre}
@@ -453,6 +428,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         affichage={affichage.prefs}
         formation={formation}
         equipe={equipe}
+        servicesModule={enEquipe ? collab.servicesModule : undefined}
         actions={{
           ouvrirEcran,
           ouvrirModule,
@@ -461,27 +437,28 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           quitterSansEnregistrer: () => naviguer(quitterSansEnregistrer(navRef.current, ctxNav)),
           modifierNav,
           basculerTheme: () => setTheme(basculerTheme),
-          verrouiller: () => verrouiller(RAISON_MANUELLE),
+          verrouiller: appareil.verrouiller,
           quitterFormation: () => setFormation(false),
           demarrerFormation,
-          rafraichirCompteurs,
+          rafraichirCompteurs: appareil.rafraichirCompteurs,
           changerAffichage,
-          changerProfil: setProfil,
+          changerProfil: appareil.changerProfil,
         }}
         module={{
           surSale,
           surSousVue,
           surDemarrerFormation,
-          surDonneesModifiees,
+          surDonneesModifiees: appareil.surDonneesModifiees,
           enregistrerRetour: enregistrerRetourModule,
         }}
       />
-      {/* Conflicts raised by a sync package wait over every screen until the owner chooses. */}
+      {/* Version conflicts (a sync package, or a phone's write) wait over every screen. */}
       <DialogueConflit
         db={db}
-        utilisateur={compte.identifiant}
-        signaler={equipe.setMessage}
-        surDonneesModifiees={surDonneesModifiees}
+        utilisateur={appareil.compte.identifiant}
+        signaler={appareil.signaler}
+        surDonneesModifiees={appareil.surDonneesModifiees}
+        resolutionCollaborateur={enEquipe ? collab.resolution : undefined}
       />
     </>
   );

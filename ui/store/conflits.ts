@@ -66,7 +66,8 @@ export interface ResultatResolution {
  */
 export type ResolutionCollaborateur = (conflit: Conflit, choix: ChoixConflit) => Promise<ResultatResolution>;
 
-const versionOuUn = (v: unknown) => (typeof v === 'number' && Number.isInteger(v) && v >= 1 ? v : 1);
+/** A record's version, counted as 1 when missing or not a whole number from 1. */
+export const versionOuUn = (v: unknown) => (typeof v === 'number' && Number.isInteger(v) && v >= 1 ? v : 1);
 
 export function messageResolution(id: string, choix: ChoixConflit): string {
   const texte = choix === 'local' ? 'version locale conservée' : 'version distante appliquée';

@@ -33,13 +33,12 @@ export interface ServicesEquipe {
   readonly maintenantMs: () => number;
 }
 
+/** The browser's sources of randomness and time, with the given PIN derivation. */
 export function servicesEquipeNavigateur(
-  db: BaseTekvor,
   deriver: ServicesEquipe['deriver'],
   nouveauSel: () => string,
-): ServicesEquipe {
+): Omit<ServicesEquipe, 'db'> {
   return {
-    db,
     deriver,
     nouveauSel,
     aleatoire32: () => crypto.getRandomValues(new Uint32Array(1))[0],

@@ -4,26 +4,18 @@
 import { base } from '../../store/db';
 import { stockageLocal, type Stockage } from '../../store/stockage';
 import { rendrePdf } from '../../documents/pdf/rendu';
-import { enregistrerFichier, type EnregistrerFichier } from '../../documents/sorties/enregistrerFichier';
+import { enregistrerFichier } from '../../documents/sorties/enregistrerFichier';
+import type { SortiesDocument } from '../../documents/flux';
 import { imprimer } from '../../documents/sorties/imprimer';
 import { partagerFichier } from '../../documents/sorties/partager';
 import { envoyerWhatsApp } from '../../documents/sorties/whatsapp';
-import type { DescriptionDocument, Orientation, ResultatSortie } from '../../documents/types';
+import type { ResultatSortie } from '../../documents/types';
 import { accesLocal, type AccesEnregistrements, type ContexteAcces } from './accesEnregistrements';
 
-export interface ServicesModule {
+export interface ServicesModule extends SortiesDocument {
   /** The records' access for this user and mode; the local store unless given. */
   readonly acces: (ctx: ContexteAcces) => AccesEnregistrements;
   readonly stockage: Stockage | undefined;
-  readonly enregistrerFichier: EnregistrerFichier;
-  /** The PDF of a document, as base64. */
-  readonly rendrePdf: (d: DescriptionDocument) => Promise<string>;
-  readonly imprimer: (
-    pdfBase64: string | undefined,
-    html: string,
-    titre: string,
-    orientation: Orientation,
-  ) => Promise<ResultatSortie>;
   readonly envoyerWhatsApp: (texte: string, numero?: string) => Promise<ResultatSortie>;
   readonly partagerFichier: (
     nomFichier: string,

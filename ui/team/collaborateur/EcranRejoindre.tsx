@@ -43,6 +43,19 @@ export function EcranRejoindre(p: Proprietes) {
   const [erreur, setErreur] = useState(p.messageInitial);
   const [enCours, setEnCours] = useState(false);
   const champ = (cle: keyof SaisieConnexion, valeur: string) => setSaisie((s) => ({ ...s, [cle]: valeur }));
+  /** A hidden input; without an autocomplete hint it is a PIN: digits only, six at most. */
+  const secret = (cle: keyof SaisieConnexion, libelle: string, autoComplete?: string) => (
+    <label className="champ">
+      <span className="libelle">{libelle}</span>
+      <input
+        type="password"
+        inputMode={autoComplete ? undefined : 'numeric'}
+        autoComplete={autoComplete ?? 'off'}
+        value={saisie[cle]}
+        onChange={(e) => champ(cle, autoComplete ? e.target.value : chiffres(e.target.value))}
+      />
+    </label>
+  );
 
   async function envoyerCode(e: FormEvent) {
     e.preventDefault();
@@ -170,71 +183,20 @@ export function EcranRejoindre(p: Proprietes) {
                 onChange={(e) => champ('identifiant', e.target.value)}
               />
             </label>
-            {compte.aMotDePasse && (
-              <label className="champ">
-                <span className="libelle">
-                  {premier
-                    ? 'Mot de passe initial (remis par le Propriétaire) *'
-                    : 'Mot de passe personnel *'}
-                </span>
-                <input
-                  type="password"
-                  autoComplete="current-password"
-                  value={saisie.motDePasse}
-                  onChange={(e) => champ('motDePasse', e.target.value)}
-                />
-              </label>
-            )}
-            <label className="champ">
-              <span className="libelle">
-                {premier ? 'Code PIN initial à 6 chiffres *' : 'Code PIN personnel à 6 chiffres *'}
-              </span>
-              <input
-                type="password"
-                inputMode="numeric"
-                value={saisie.pin}
-                onChange={(e) => champ('pin', chiffres(e.target.value))}
-              />
-            </label>
+            {compte.aMotDePasse &&
+              secret(
+                'motDePasse',
+                premier ? 'Mot de passe initial (remis par le Propriétaire) *' : 'Mot de passe personnel *',
+                'current-password',
+              )}
+            {secret('pin', premier ? 'Code PIN initial à 6 chiffres *' : 'Code PIN personnel à 6 chiffres *')}
             {premier && (
               <fieldset className="premier-acces">
                 <legend>Premier accès — Personnalisation obligatoire</legend>
-                <label className="champ">
-                  <span className="libelle">Nouveau mot de passe personnel (6+ car.) *</span>
-                  <input
-                    type="password"
-                    autoComplete="new-password"
-                    value={saisie.nouveauMotDePasse}
-                    onChange={(e) => champ('nouveauMotDePasse', e.target.value)}
-                  />
-                </label>
-                <label className="champ">
-                  <span className="libelle">Confirmer le nouveau mot de passe *</span>
-                  <input
-                    type="password"
-                    autoComplete="new-password"
-                    value={saisie.confirmationMotDePasse}
-                    onChange={(e) => champ('confirmationMotDePasse', e.target.value)}
-                  />
-                </label>
-                <label className="champ">
-                  <span className="libelle">Nouveau PIN (6 chiffres) *</span>
-                  <input
-                    type="password"
-                    inputMode="numeric"
-                    value={saisie.nouveauPin}
-                    onChange={(e) => champ('nouveauPin', chiffres(e.target.value))}
-                  />
-                </label>
-                <label className="champ">
-                  <span className="libelle">Confirmer le nouveau PIN *</span>
-                  <input
-                    type="password"
-                    inputMode="numeric"
-                    value={saisie.confirmationPin}
-                    onChange={(e) => champ('confirmationPin', chiffres(e.target.value))}
-                  />
-                </label>
+                {secret('nouveauMotDePasse', 'Nouveau mot de passe personnel (6+ car.) *', 'new-password')}
+                {secret('confirmationMotDePasse', 'Confirmer le nouveau mot de passe *', 'new-password')}
+                {secret('nouveauPin', 'Nouveau PIN (6 chiffres) *')}
+                {secret('confirmationPin', 'Confirmer le nouveau PIN *')}
               </fieldset>
             )}
             <button type="submit" className="bouton principal" disabled={enCours}>

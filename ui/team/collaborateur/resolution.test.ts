@@ -1,17 +1,10 @@
 import { describe, expect, it } from 'vitest';
+import { stockageMemoire } from '../../store/stockage';
 import { ecrireFile, lireFile } from './fileHorsLigne';
 import type { Reponse, ReseauWifi } from './reseau';
 import { resolutionWifi } from './resolution';
 import { creerSessionCollaborateur } from './session';
 
-const memoire = () => {
-  const m = new Map<string, string>();
-  return {
-    getItem: (k: string) => m.get(k) ?? null,
-    setItem: (k: string, v: string) => void m.set(k, v),
-    removeItem: (k: string) => void m.delete(k),
-  };
-};
 const ok = (corps: Record<string, unknown>): Reponse => ({
   statut: 200,
   corps: { ok: true, ...corps },
@@ -31,10 +24,10 @@ function monter() {
       return ok({ record: corps.record });
     },
   } as unknown as ReseauWifi;
-  const local = memoire();
+  const local = stockageMemoire();
   const session = creerSessionCollaborateur({
     reseau,
-    session: memoire(),
+    session: stockageMemoire(),
     local,
     maintenant: () => new Date('2026-12-14T10:00:00.000Z'),
     nouvelUuid: () => 'op-neuf',

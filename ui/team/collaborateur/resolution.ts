@@ -2,12 +2,15 @@
 // own version sends it again with the force flag over the server's version; taking the server's
 // sends nothing. Either way the queued changes of that record are dropped and the data reloaded.
 // Nothing is journaled here: the principal journals what it applies.
-import type { ChoixConflit, Conflit, ResolutionCollaborateur } from '../../store/conflits';
+import {
+  versionOuUn,
+  type ChoixConflit,
+  type Conflit,
+  type ResolutionCollaborateur,
+} from '../../store/conflits';
 import type { Stockage } from '../../store/stockage';
 import { ecrireFile, lireFile } from './fileHorsLigne';
 import type { SessionCollaborateur } from './session';
-
-const versionOuUn = (v: unknown) => (typeof v === 'number' && Number.isInteger(v) && v >= 1 ? v : 1);
 
 export function resolutionWifi(
   session: SessionCollaborateur,

@@ -1,18 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import { stockageMemoire } from '../../store/stockage';
 import { lireFile } from './fileHorsLigne';
 import type { Reponse, ReseauWifi } from './reseau';
 import { creerSessionCollaborateur, MESSAGE_HORS_LIGNE, type ConflitWifi } from './session';
 import { libelleAppareil } from './appareil';
 import { detecterMode } from './detection';
 
-const memoire = () => {
-  const m = new Map<string, string>();
-  return {
-    getItem: (k: string) => m.get(k) ?? null,
-    setItem: (k: string, v: string) => void m.set(k, v),
-    removeItem: (k: string) => void m.delete(k),
-  };
-};
 const json = (statut: number, corps: Record<string, unknown>): Reponse => ({ statut, corps, json: true });
 const SANS_REPONSE: Reponse = { statut: null, corps: null, json: false };
 
@@ -42,11 +35,11 @@ function monter(reponsesMuter: ((corps: Record<string, unknown>) => Reponse)[] =
   } as unknown as ReseauWifi;
   const conflits: ConflitWifi[] = [];
   const fins: string[] = [];
-  const local = memoire();
+  const local = stockageMemoire();
   let n = 0;
   const session = creerSessionCollaborateur({
     reseau,
-    session: memoire(),
+    session: stockageMemoire(),
     local,
     maintenant: () => new Date('2026-12-14T10:00:00.000Z'),
     nouvelUuid: () => `op-${++n}`,
