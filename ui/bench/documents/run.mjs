@@ -1,14 +1,10 @@
 // Runs the documents benchmark in headless Chromium: builds the bench page with Vite into a
 // temporary folder, serves it over http on 127.0.0.1 and prints the figures. Not a test.
 //   node bench/documents/run.mjs [rows=1000] [rounds=3]
-import { mkdtemp, readdir, rm, stat } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { ouvrirPageBanc } from '../pageBanc.mjs';
+import { readdir, stat } from 'node:fs/promises';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
 
-const ici = fileURLToPath(new URL('.', import.meta.url));
 const lignes = Number(process.argv[2] ?? 1000);
 const tours = Number(process.argv[3] ?? 3);
 
@@ -16,34 +12,15 @@ const mediane = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const ms = (v) => `${v.toFixed(0)} ms`;
 const ko = (v) => `${(v / 1024).toFixed(0)} Kio`;
 
-const sortie = await mkdtemp(join(tmpdir(), 'banc-documents-'));
-let serveur;
-let navigateur;
+const { page, sortie, fermer } = await ouvrirPageBanc(new URL('.', import.meta.url), {
+  assetsInlineLimit: 0,
+  chunkSizeWarningLimit: 4000,
+});
 try {
-  await build({
-    configFile: false,
-    root: ici,
-    logLevel: 'warn',
-    build: {
-      outDir: sortie,
-      emptyOutDir: true,
-      target: 'es2022',
-      assetsInlineLimit: 0,
-      chunkSizeWarningLimit: 4000,
-    },
-  });
   const fichiers = await readdir(join(sortie, 'assets'));
   console.log('Morceaux construits :');
   for (const f of fichiers.sort())
     console.log(`  ${f.padEnd(40)} ${ko((await stat(join(sortie, 'assets', f))).size)}`);
-
-  serveur = await servirDist(sortie);
-  navigateur = await lancerChromium();
-  const page = await navigateur.newPage();
-  page.setDefaultTimeout(0);
-  page.on('pageerror', (e) => console.error(`erreur de page : ${e.message}`));
-  await page.goto(serveur.url);
-  await page.waitForFunction(() => globalThis.document.title === 'prêt');
 
   const p = await page.evaluate((n) => globalThis.banc.premier(n), lignes);
   console.log(`Premier document (${lignes} lignes, paysage), chargement de pdfmake et des polices compris :`);
@@ -91,7 +68,5 @@ try {
     `Fiche (portrait, ${f.pages} page) : médiane ${ms(mediane(f.mesures))}  (${f.mesures.map(ms).join(', ')})`,
   );
 } finally {
-  await navigateur?.close();
-  await serveur?.close();
-  await rm(sortie, { recursive: true, force: true });
+  await fermer();
 }

@@ -1,36 +1,14 @@
 // Runs the backup and sync benchmark in headless Chromium: builds the bench page with Vite into a
 // temporary folder, serves it on 127.0.0.1 and prints the figures. Not a test: it asserts nothing.
 //   node bench/echanges/run.mjs [records=20000] [conflicts=1000] [rounds=3]
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
+import { ouvrirPageBanc } from '../pageBanc.mjs';
 
-const ici = fileURLToPath(new URL('.', import.meta.url));
 const n = Number(process.argv[2] ?? 20_000);
 const conflits = Number(process.argv[3] ?? 1000);
 const tours = Number(process.argv[4] ?? 3);
 
-const sortie = await mkdtemp(join(tmpdir(), 'banc-echanges-'));
-let serveur;
-let navigateur;
+const { page, fermer } = await ouvrirPageBanc(new URL('.', import.meta.url));
 try {
-  await build({
-    configFile: false,
-    root: ici,
-    logLevel: 'warn',
-    define: { __VERSION_APPLICATION__: JSON.stringify('banc') },
-    build: { outDir: sortie, emptyOutDir: true, target: 'es2022' },
-  });
-  serveur = await servirDist(sortie);
-  navigateur = await lancerChromium();
-  const page = await navigateur.newPage();
-  page.setDefaultTimeout(0);
-  await page.goto(serveur.url);
-  await page.waitForFunction(() => globalThis.document.title === 'prêt');
-
   const ms = (v) => `${v.toFixed(0)} ms`;
   const mo = (o) => `${(o / 1e6).toFixed(1)} Mo`;
   const s = await page.evaluate(([a, b]) => globalThis.banc.sauvegarde(a, b), [n, tours]);
@@ -67,7 +45,5 @@ try {
   console.log(`  export  : ${ms(y.exportMs)}  (${y.exports.map(ms).join(', ')})`);
   console.log(`  import  : ${ms(y.importMs)}  (${y.imports.map(ms).join(', ')})  → ${y.resume}`);
 } finally {
-  await navigateur?.close();
-  await serveur?.close();
-  await rm(sortie, { recursive: true, force: true });
+  await fermer();
 }

@@ -1,36 +1,14 @@
 // Runs the store benchmark in headless Chromium: builds the bench page with Vite into a temporary
 // folder, serves it on 127.0.0.1 and prints the figures. Not a test: it asserts nothing.
 //   node bench/store/run.mjs [entries=100000] [saves=1000]
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { lancerChromium, servirDist } from '../../e2e/browser/outils.mjs';
+import { ouvrirPageBanc } from '../pageBanc.mjs';
 
-const ici = fileURLToPath(new URL('.', import.meta.url));
 const entrees = Number(process.argv[2] ?? 100_000);
 const sauvegardes = Number(process.argv[3] ?? 1000);
 const TOURS = 3;
 
-const sortie = await mkdtemp(join(tmpdir(), 'banc-store-'));
-let serveur;
-let navigateur;
+const { page, fermer } = await ouvrirPageBanc(new URL('.', import.meta.url));
 try {
-  await build({
-    configFile: false,
-    root: ici,
-    logLevel: 'warn',
-    build: { outDir: sortie, emptyOutDir: true, target: 'es2022' },
-  });
-
-  serveur = await servirDist(sortie);
-  navigateur = await lancerChromium();
-  const page = await navigateur.newPage();
-  page.setDefaultTimeout(0);
-  await page.goto(serveur.url);
-  await page.waitForFunction(() => globalThis.document.title === 'prêt');
-
   const ms = (v) => `${v.toFixed(0)} ms`;
   const j = await page.evaluate(([n, t]) => globalThis.banc.journal(n, t), [entrees, TOURS]);
   console.log(
@@ -64,7 +42,5 @@ try {
     console.log(`  rapport : ${e.rapport.toFixed(2)}  (cible ≤ 1,5)`);
   }
 } finally {
-  await navigateur?.close();
-  await serveur?.close();
-  await rm(sortie, { recursive: true, force: true });
+  await fermer();
 }
