@@ -6,29 +6,10 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { demarrerXvfb, ouvrirSession } from './harness.mjs';
+import { cliquer, texte, saisir, apresRendu, attendreTexte } from './actionsFenetre.mjs';
 
 const PIN = '305917';
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
-
-const TROUVER_BOUTON = `const b = [...document.querySelectorAll('button')].find((x) => (x.getAttribute('aria-label') ?? x.textContent.trim()) === arguments[0]);`;
-const cliquer = (s, nom) => s.exec(`${TROUVER_BOUTON} if (!b) return false; b.click(); return true;`, [nom]);
-const texte = (s) => s.exec('return document.body.innerText');
-const saisir = (s, libelle, valeur) =>
-  s.exec(
-    `const l = [...document.querySelectorAll('label')].find((x) => x.textContent.trim() === arguments[0]);
-     const champ = l && (l.control ?? document.getElementById(l.htmlFor));
-     if (!champ) return false;
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(champ, arguments[1]);
-     champ.dispatchEvent(new Event('input', { bubbles: true }));
-     return true;`,
-    [libelle, valeur],
-  );
-const apresRendu = (s) =>
-  s.execAsync(
-    'const fini = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => fini(true)));',
-  );
-const attendreTexte = (s, morceau) =>
-  s.attendre(async () => (await texte(s)).includes(morceau), { delai: 30_000, quoi: morceau });
 
 /** Hands a CSV file of `nombre` tickets to the list's hidden file input, as a file choice would. */
 const importerCsv = (s, nombre) =>

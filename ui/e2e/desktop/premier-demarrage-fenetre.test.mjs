@@ -6,31 +6,9 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { demarrerXvfb, ouvrirSession } from './harness.mjs';
+import { cliquer, saisir, apresRendu, attendreTexte } from './actionsFenetre.mjs';
 
 const PIN = '305917';
-
-// Small page helpers, run inside the window through WebDriver.
-const TROUVER_BOUTON = `const b = [...document.querySelectorAll('button')].find((x) => (x.getAttribute('aria-label') ?? x.textContent.trim()) === arguments[0]);`;
-const cliquer = (s, nom) => s.exec(`${TROUVER_BOUTON} if (!b) return false; b.click(); return true;`, [nom]);
-const texte = (s) => s.exec('return document.body.innerText');
-// React listens to input events; set the value through the native setter so it sees the change.
-const saisir = (s, libelle, valeur) =>
-  s.exec(
-    `const l = [...document.querySelectorAll('label')].find((x) => x.textContent.trim() === arguments[0]);
-     const champ = l && (l.control ?? document.getElementById(l.htmlFor));
-     if (!champ) return false;
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(champ, arguments[1]);
-     champ.dispatchEvent(new Event('input', { bubbles: true }));
-     return true;`,
-    [libelle, valeur],
-  );
-// WebKit hands WebDriver the last painted frame: let two frames pass before a screenshot.
-const apresRendu = (s) =>
-  s.execAsync(
-    'const fini = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => fini(true)));',
-  );
-const attendreTexte = (s, morceau) =>
-  s.attendre(async () => (await texte(s)).includes(morceau), { delai: 30_000, quoi: morceau });
 
 describe('premier démarrage dans la fenêtre de bureau', { timeout: 150_000 }, () => {
   let xvfb;

@@ -1,0 +1,32 @@
+// Small page actions for the desktop suites, run inside the real window through WebDriver: find
+// and press a button by its name, type into a labelled field, read the page's text, wait for a
+// text, and let the window paint before a screenshot.
+
+const TROUVER_BOUTON = `const b = [...document.querySelectorAll('button')].find((x) => (x.getAttribute('aria-label') ?? x.textContent.trim()) === arguments[0]);`;
+
+/** Presses the button with this accessible name; false when there is none. */
+export const cliquer = (s, nom) =>
+  s.exec(`${TROUVER_BOUTON} if (!b) return false; b.click(); return true;`, [nom]);
+
+export const texte = (s) => s.exec('return document.body.innerText');
+
+// React listens to input events; set the value through the native setter so it sees the change.
+export const saisir = (s, libelle, valeur) =>
+  s.exec(
+    `const l = [...document.querySelectorAll('label')].find((x) => x.textContent.trim() === arguments[0]);
+     const champ = l && (l.control ?? document.getElementById(l.htmlFor));
+     if (!champ) return false;
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(champ, arguments[1]);
+     champ.dispatchEvent(new Event('input', { bubbles: true }));
+     return true;`,
+    [libelle, valeur],
+  );
+
+// WebKit hands WebDriver the last painted frame: let two frames pass before a screenshot.
+export const apresRendu = (s) =>
+  s.execAsync(
+    'const fini = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => fini(true)));',
+  );
+
+export const attendreTexte = (s, morceau) =>
+  s.attendre(async () => (await texte(s)).includes(morceau), { delai: 30_000, quoi: morceau });
