@@ -1,6 +1,7 @@
 // The print rendition of a document: one standalone HTML page with the same identity as the PDF
 // (band, header, title, ruled table, signature block), sent to the printer by the print channel.
 // Every text of the description is escaped: record values are typed by users.
+import { blocDroitEntete, texteSignature } from './entete';
 import { GEOMETRIE, REMBOURRAGE, formatA4 } from './geometrie';
 import { imageAffichee } from './visuels';
 import type { AlignementEffectif, AlignementHorizontal, DescriptionDocument, Densite } from './types';
@@ -15,8 +16,6 @@ export function echapperHtml(texte: unknown): string {
     .replace(/>/g, '&gt;')
     .replace(/"/g, '&quot;');
 }
-
-const nonVide = (t: unknown): t is string => typeof t === 'string' && t.trim() !== '';
 
 /** Only image data URLs go into an image address: anything else could leave the page. */
 function adresseImage(donnees: string | undefined): string | undefined {
@@ -42,11 +41,9 @@ function celluleAlignee(
 
 function blocSignature(desc: DescriptionDocument): string {
   const s = desc.structure;
-  const ville = nonVide(s.villeSignature) ? s.villeSignature : '________';
-  const fonction = nonVide(s.signataireFonction) ? s.signataireFonction : 'Le Responsable';
+  const { ville, fonction, nom } = texteSignature(s);
   const signature = adresseImage(imageAffichee(s, 'signature'));
   const cachet = adresseImage(imageAffichee(s, 'cachet'));
-  const nom = [s.signataireTitre, s.signataireNom].filter(nonVide).join(' ');
   const visuels =
     signature || cachet
       ? `<div class="visuels">${signature ? `<img class="signature" src="${signature}" alt="">` : ''}${
@@ -70,13 +67,7 @@ export function renditionImpression(desc: DescriptionDocument): string {
   const colonne = (i: number): AlignementHorizontal => desc.alignements?.[i] ?? 'left';
   const n = desc.entetes.length;
   const logo = adresseImage(imageAffichee(s, 'logo'));
-  const droite = [
-    ...String(s.mentionsDroite ?? '')
-      .split('\n')
-      .filter(nonVide),
-    nonVide(desc.reference) ? `Réf. : ${desc.reference}` : '',
-    nonVide(desc.dateDocument) ? `Date : ${desc.dateDocument}` : '',
-  ].filter(nonVide);
+  const droite = blocDroitEntete(desc);
   const largeurs =
     desc.largeursColonnes && desc.largeursColonnes.length === n
       ? `<colgroup>${desc.largeursColonnes

@@ -3,6 +3,7 @@
 // ruled table (header repeated on each page, rows never split), the signature block kept whole
 // and the page-numbered footer. The description built here is plain data, so it can be handed
 // to the document worker.
+import { blocDroitEntete, niveauxImprimes, nonVide, texteSignature } from '../entete';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import type { Content, ContentTable, TableCell, TDocumentDefinitions } from 'pdfmake/interfaces';
 import { formatA4, GEOMETRIE, REMBOURRAGE } from '../geometrie';
@@ -32,8 +33,6 @@ export const COULEURS = Object.freeze({
 const MARGE_BAS = 42;
 const LARGEUR_LOGO = 108;
 const LARGEUR_SIGNATURE = 240;
-const VILLE_VIDE = '________';
-const FONCTION_PAR_DEFAUT = 'Le Responsable';
 
 /** Text size of header, body and totals cells: smaller when many columns share the width. */
 export function taillePoliceTableau(orientation: Orientation, colonnes: number): number {
@@ -66,8 +65,6 @@ function imageAffichee(structure: ProfilStructure, visuel: Visuel): string | und
   return donnees !== undefined && estImagePdf(donnees) ? donnees : undefined;
 }
 
-const nonVide = (t: unknown): t is string => typeof t === 'string' && t.trim() !== '';
-
 function bande(largeur: number): Content {
   const marine = Math.round(0.74 * largeur);
   return {
@@ -81,15 +78,9 @@ function bande(largeur: number): Content {
 
 function entete(desc: DescriptionDocument): Content {
   const s = desc.structure;
-  const niveaux = Array.isArray(s.niveaux) ? s.niveaux.filter(nonVide) : [];
+  const niveaux = niveauxImprimes(s);
   const logo = imageAffichee(s, 'logo');
-  const droite = [
-    ...String(s.mentionsDroite ?? '')
-      .split('\n')
-      .filter(nonVide),
-    nonVide(desc.reference) ? `Réf. : ${desc.reference}` : '',
-    nonVide(desc.dateDocument) ? `Date : ${desc.dateDocument}` : '',
-  ].filter(nonVide);
+  const droite = blocDroitEntete(desc);
   return {
     columns: [
       {
@@ -180,8 +171,7 @@ function tableau(desc: DescriptionDocument, orientation: Orientation): Content {
 
 function blocSignature(desc: DescriptionDocument): Content {
   const s = desc.structure;
-  const ville = nonVide(s.villeSignature) ? s.villeSignature : VILLE_VIDE;
-  const fonction = nonVide(s.signataireFonction) ? s.signataireFonction : FONCTION_PAR_DEFAUT;
+  const { ville, fonction, nom } = texteSignature(s);
   const signature = imageAffichee(s, 'signature');
   const cachet = imageAffichee(s, 'cachet');
   const pile: Content[] = [
@@ -208,7 +198,6 @@ function blocSignature(desc: DescriptionDocument): Content {
   } else {
     pile.push({ text: 'Signature et cachet', fontSize: 8, color: COULEURS.discret, margin: [0, 18, 0, 32] });
   }
-  const nom = [s.signataireTitre, s.signataireNom].filter(nonVide).join(' ');
   if (nom !== '') pile.push({ text: nom, bold: true, fontSize: 10, color: COULEURS.marine });
   return {
     stack: [

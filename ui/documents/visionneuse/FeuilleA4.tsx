@@ -1,6 +1,8 @@
 // One drawn A4 sheet of a document: band, three-column header, title and subtitle, this sheet's
 // rows of the table, the totals row and the signature block on the last sheet, the footer. The
 // sheet keeps paper colours in both themes: it shows what will be printed.
+import { lignesMentions, niveauxImprimes, texteSignature } from '../entete';
+import { imageAffichee } from '../visuels';
 import type { CSSProperties } from 'react';
 import { dateDuJour } from '../../domain/dates';
 import { formatA4, libelleLongOrientation, REMBOURRAGE } from '../geometrie';
@@ -28,10 +30,6 @@ function styleCellule(
   };
 }
 
-function visible(drapeau: boolean, image: string | undefined): string | undefined {
-  return drapeau && typeof image === 'string' && image !== '' ? image : undefined;
-}
-
 interface ProprietesFeuille {
   readonly description: DescriptionDocument;
   readonly feuille: Feuille;
@@ -42,15 +40,13 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
   const s = d.structure;
   const taille = TAILLE_FEUILLE[d.orientation];
   const date = d.dateDocument || dateDuJour();
-  const mentions = String(s.mentionsDroite ?? '')
-    .split('\n')
-    .filter((l) => l.trim() !== '');
-  const niveaux = Array.isArray(s.niveaux) ? s.niveaux.filter((n) => String(n).trim() !== '') : [];
-  const logo = visible(s.afficherLogo, s.logoDataUrl);
-  const signature = visible(s.apposerSignature, s.signatureDataUrl);
-  const cachet = visible(s.apposerCachet, s.cachetDataUrl);
+  const mentions = lignesMentions(s);
+  const niveaux = niveauxImprimes(s);
+  const logo = imageAffichee(s, 'logo');
+  const signature = imageAffichee(s, 'signature');
+  const cachet = imageAffichee(s, 'cachet');
+  const { ville, fonction, nom: nomSignataire } = texteSignature(s);
   const largeurs = d.largeursColonnes?.length === d.entetes.length ? d.largeursColonnes : undefined;
-  const nomSignataire = [s.signataireTitre, s.signataireNom].filter((x) => String(x ?? '').trim()).join(' ');
   const dimensions = `${d.orientation === 'landscape' ? '297 × 210' : '210 × 297'} mm`;
   const colonnes = d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : '';
 
@@ -151,11 +147,9 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
         {feuille.signature && (
           <div className="feuille-signature">
             <div className="signature-lieu">
-              Fait à {String(s.villeSignature ?? '').trim() || '________'}, le {date}
+              Fait à {ville}, le {date}
             </div>
-            <div className="signature-fonction">
-              {String(s.signataireFonction ?? '').trim() || 'Le Responsable'}
-            </div>
+            <div className="signature-fonction">{fonction}</div>
             {signature || cachet ? (
               <>
                 <div className="signature-images">
