@@ -77,6 +77,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   });
   const [profil, setProfil] = useState<ProfilStructure>(() => superposerProfil(PROFIL_PAR_DEFAUT));
   const [compteurs, setCompteurs] = useState<Compteurs>(compteursVides);
+  // Rises when collaborators' changes reach the store, so an open list is read again.
+  const [versionDonnees, setVersionDonnees] = useState(0);
   const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
   const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
   const [formation, setFormation] = useState(false);
@@ -122,7 +124,10 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     utilisateur: compte?.identifiant ?? 'proprietaire',
     profil,
     services: servicesEquipe,
-    surDonneesAppliquees: () => void rafraichirCompteurs(),
+    surDonneesAppliquees: () => {
+      void rafraichirCompteurs();
+      setVersionDonnees((v) => v + 1);
+    },
   });
   const estCollaborateur = detection?.mode === 'collaborateur';
   const collab = useModeCollaborateur({ actif: estCollaborateur, db, session, local, maintenant });
@@ -383,6 +388,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           changerProfil: () => undefined,
           // The data live on the principal; the next refresh shows the change.
           surDonneesModifiees: () => undefined,
+          versionDonnees: collab.versionDonnees,
           signaler: collab.setMessage,
         }
       : {
@@ -393,6 +399,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           rafraichirCompteurs,
           changerProfil: setProfil,
           surDonneesModifiees,
+          versionDonnees,
           signaler: equipe.setMessage,
         };
 
@@ -450,6 +457,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           surDemarrerFormation,
           surDonneesModifiees: appareil.surDonneesModifiees,
           enregistrerRetour: enregistrerRetourModule,
+          versionDonnees: appareil.versionDonnees,
         }}
       />
       {/* Version conflicts (a sync package, or a phone's write) wait over every screen. */}

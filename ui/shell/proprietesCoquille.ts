@@ -58,6 +58,11 @@ export interface ProprietesCoquille {
   /** The module screen's notifications, stable across renders. */
   module: Pick<
     ProprietesEcranModule,
-    'surSale' | 'surSousVue' | 'surDemarrerFormation' | 'surDonneesModifiees' | 'enregistrerRetour'
+    | 'surSale'
+    | 'surSousVue'
+    | 'surDemarrerFormation'
+    | 'surDonneesModifiees'
+    | 'enregistrerRetour'
+    | 'versionDonnees'
   >;
 }

@@ -81,6 +81,12 @@ export function useModeCollaborateur(o: {
     [etat?.tables],
   );
 
+  // Each copy taken from the team server may hold others' changes: an open list reads it again.
+  const [versionDonnees, setVersionDonnees] = useState(0);
+  useEffect(() => {
+    if (etat?.tables) setVersionDonnees((v) => v + 1);
+  }, [etat?.tables]);
+
   const servicesModule: Partial<ServicesModule> = useMemo(
     () => ({
       acces: (ctx) =>
@@ -99,6 +105,7 @@ export function useModeCollaborateur(o: {
     compte,
     compteurs,
     servicesModule,
+    versionDonnees,
     resolution,
     message,
     setMessage,

@@ -12,14 +12,20 @@ import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { createInterface } from 'node:readline';
-import { chromium } from 'playwright-core';
 import { capture } from './outils.mjs';
+import {
+  HOTE_EQUIPE as HOTE,
+  lancerNavigateurTelephones,
+  nouveauTelephone,
+  nouveauTicket,
+  ouvrirApresPersonnalisation,
+  ouvrirTickets,
+  validerEtPersonnaliser,
+} from './telephone.mjs';
 
 const SERVEUR =
   process.env.TEKVOR_SERVEUR_EQUIPE_TESTS ??
   new URL('../../../build/tests/wifi/wifi_team_server_for_tests', import.meta.url).pathname;
-const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
-const HOTE = 'tekvor-equipe.test';
 
 const hache = (secret, sel) =>
   pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600_000, 32, 'sha256').toString('hex');
@@ -114,10 +120,7 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
     const maintenant = Date.now();
     const reponse = await serveur.snapshot(snapshotDeBase(sel, code, maintenant));
     assert.equal(reponse.ok, true);
-    navigateur = await chromium.launch({
-      executablePath: '/usr/bin/chromium',
-      args: ['--headless', '--no-sandbox', '--disable-gpu', `--host-resolver-rules=MAP ${HOTE} 127.0.0.1`],
-    });
+    navigateur = await lancerNavigateurTelephones();
   });
 
   after(async () => {
@@ -126,10 +129,7 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
   });
 
   it('joins, personalises, saves a ticket, and replays two offline saves in order', async () => {
-    const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
-    const page = await contexte.newPage();
-    const erreurs = [];
-    page.on('pageerror', (e) => erreurs.push(e.message));
+    const { contexte, page, erreurs } = await nouveauTelephone(navigateur);
     await page.goto(`http://${HOTE}:${port}/rejoindre-equipe?invite=${code}`);
     await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor();
     assert.deepEqual(
@@ -139,20 +139,14 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
     await page.getByText('TEKVOR Atelix Pro · Atelier Mpila').waitFor();
     assert.equal(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue(), code);
     await capture(page, 'collaborateur-rejoindre-telephone.png');
-    await page.getByRole('button', { name: "Valider le code d'invitation" }).click();
-    await page.getByText('Invitation validée pour Grâce Mabiala.', { exact: false }).waitFor();
-
-    await page.getByLabel('Mot de passe initial (remis par le Propriétaire) *').fill('initial1');
-    await page.getByLabel('Code PIN initial à 6 chiffres *').fill('482615');
-    await page.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('perso-2026');
-    await page.getByLabel('Confirmer le nouveau mot de passe *').fill('perso-2026');
-    await page.getByLabel('Nouveau PIN (6 chiffres) *').fill('736251');
-    await page.getByLabel('Confirmer le nouveau PIN *').fill('736251');
+    await validerEtPersonnaliser(page, {
+      nom: 'Grâce Mabiala',
+      initial: { motDePasse: 'initial1', pin: '482615' },
+      personnel: { motDePasse: 'perso-2026', pin: '736251' },
+    });
     await capture(page, 'collaborateur-premier-acces-telephone.png');
-    const debut = Date.now();
-    await page.getByRole('button', { name: "Enregistrer mes accès et ouvrir l'application" }).click();
-    await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor({ timeout: 60_000 });
-    console.log(`sign-in with four PBKDF2 derivations without web crypto: ${Date.now() - debut} ms`);
+    const duree = await ouvrirApresPersonnalisation(page);
+    console.log(`sign-in with four PBKDF2 derivations without web crypto: ${duree} ms`);
     await page.getByText('Connecté au Wi-Fi équipe').waitFor();
     await capture(page, 'collaborateur-accueil-telephone.png');
 
@@ -163,22 +157,8 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
     assert.notEqual(grace.sel_hex, sel);
     assert.equal(grace.pin_hash_hex, hache('736251', grace.sel_hex));
 
-    async function nouveauTicket(client) {
-      await page.getByRole('button', { name: 'Ajouter Ticket IT' }).click();
-      await page.getByLabel(/^Client \/ TPE/).fill(client);
-      await page.getByLabel(/^Équipement \/ Modèle/).fill('PC portable HP 250 G8');
-      await page.getByLabel(/^Postes \/ Qté/).fill('1');
-      await page.getByLabel(/^Prix unitaire/).fill('25000');
-      await page.getByLabel(/^Montant reçu/).fill('25000');
-      await page.getByRole('button', { name: 'Enregistrer', exact: true }).last().click();
-    }
-
-    await page
-      .getByRole('button', { name: /^(Tickets|Tickets & Interventions)$/ })
-      .first()
-      .click();
-    await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();
-    await nouveauTicket('Cabinet Mavoungou');
+    await ouvrirTickets(page);
+    await nouveauTicket(page, 'Cabinet Mavoungou');
     await page.getByText('Enregistrement créé avec succès.').waitFor();
     await page.getByText('Total (1)').waitFor();
     await capture(page, 'collaborateur-liste-telephone.png');
@@ -190,12 +170,12 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
 
     // The link drops: two saves wait in the queue, shown at once, then arrive once, in order.
     await page.route('**/api/wifi/**', (route) => route.abort());
-    await nouveauTicket('Pharmacie du Plateau');
+    await nouveauTicket(page, 'Pharmacie du Plateau');
     await page
       .getByText('Hors ligne : opération mise en brouillon local', { exact: false })
       .first()
       .waitFor();
-    await nouveauTicket('Hôtel Olympic');
+    await nouveauTicket(page, 'Hôtel Olympic');
     await page.getByText('2 opération(s) en attente', { exact: false }).waitFor();
     await page.getByText('Total (3)').waitFor();
     await capture(page, 'collaborateur-hors-ligne-telephone.png');
@@ -227,8 +207,7 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
       premier_acces: false,
     };
     assert.equal((await serveur.snapshot(snapshotDeBase(sel, code, Date.now(), [ines]))).ok, true);
-    const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
-    const page = await contexte.newPage();
+    const { contexte, page } = await nouveauTelephone(navigateur);
     await page.goto(`http://${HOTE}:${port}/`);
     await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor();
     await page.getByRole('tab', { name: 'Connexion directe' }).click();
@@ -238,11 +217,7 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
     await page.getByRole('button', { name: "Se connecter à l'équipe" }).click();
     await page.getByRole('heading', { name: /^Tableau de bord/ }).waitFor({ timeout: 60_000 });
     await page.getByText('Inès Nkounkou (Lecteur)', { exact: false }).first().waitFor();
-    await page
-      .getByRole('button', { name: /^(Tickets|Tickets & Interventions)$/ })
-      .first()
-      .click();
-    await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();
+    await ouvrirTickets(page);
     assert.equal(await page.getByRole('button', { name: 'Ajouter Ticket IT' }).count(), 0);
 
     // Even a hand-made request is refused by the server.

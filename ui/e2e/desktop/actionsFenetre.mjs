@@ -30,3 +30,27 @@ export const apresRendu = (s) =>
 
 export const attendreTexte = (s, morceau) =>
   s.attendre(async () => (await texte(s)).includes(morceau), { delai: 30_000, quoi: morceau });
+
+/** Picks the option of value `valeur` in the select whose label starts with `libelle`. */
+export const choisir = (s, libelle, valeur) =>
+  s.exec(
+    `const l = [...document.querySelectorAll('label')].find((x) => x.textContent.trim().startsWith(arguments[0]));
+     const champ = l && (l.control ?? l.querySelector('select'));
+     if (!champ) return false;
+     Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(champ, arguments[1]);
+     champ.dispatchEvent(new Event('change', { bubbles: true }));
+     return true;`,
+    [libelle, valeur],
+  );
+
+/** Types over the input or text area whose label starts with `debut` (a module form's field). */
+export const saisirChamp = (s, debut, valeur) =>
+  s.exec(
+    `const l = [...document.querySelectorAll('label')].find((x) => x.textContent.trim().startsWith(arguments[0]));
+     const champ = l && (l.control ?? document.getElementById(l.htmlFor));
+     if (!champ) return false;
+     Object.getOwnPropertyDescriptor(Object.getPrototypeOf(champ), 'value').set.call(champ, arguments[1]);
+     champ.dispatchEvent(new Event('input', { bubbles: true }));
+     return true;`,
+    [debut, valeur],
+  );

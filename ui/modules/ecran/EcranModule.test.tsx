@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { permissionsRole } from '../../domain/roles';
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
-import { genererExemples } from '../../store/records';
+import { enregistrerEnregistrement, genererExemples } from '../../store/records';
 import { trouverModule } from '../../domain/definitions';
 import { accesLocal } from './accesEnregistrements';
 import { EcranModule } from './EcranModule';
@@ -57,7 +57,7 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
     ...autres,
   };
   const user = userEvent.setup();
-  const vue = render(
+  const ecran = (versionDonnees?: number) => (
     <EcranModule
       definition={m1}
       compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role }}
@@ -66,10 +66,14 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
       structure={{ ...PROFIL_PAR_DEFAUT }}
       formation={false}
       services={services}
+      versionDonnees={versionDonnees}
       {...rappels}
-    />,
+    />
   );
-  return { user, rappels, enregistrerFichier, ...vue };
+  const vue = render(ecran(0));
+  /** Renders again with this data version, as the root does when others' changes arrived. */
+  const nouvelleVersion = (v: number) => vue.rerender(ecran(v));
+  return { user, rappels, enregistrerFichier, nouvelleVersion, ...vue };
 }
 
 const lignesListe = () => screen.getAllByRole('row').slice(1);
@@ -204,6 +208,20 @@ describe('module screen', () => {
     expect(lignesListe()[0].textContent).toContain('ATLX-INT-001');
     await userEvent.setup().click(screen.getByRole('button', { name: /^Date dépôt \/ inter\. \[Z-A\]/ }));
     expect(lignesListe()[0].textContent).toContain('ATLX-INT-003');
+  });
+
+  it('reads the list again when changes made elsewhere raise the data version, not before', async () => {
+    await genererExemples(db, 'proprio');
+    const { nouvelleVersion } = monter();
+    await screen.findByText('3 éléments (exemples)');
+    // A collaborator's ticket applied to the store behind the open screen.
+    await enregistrerEnregistrement(db, m1.table, { nom_client: 'Pharmacie du Plateau' }, 'grace', false);
+    nouvelleVersion(0);
+    await new Promise((r) => setTimeout(r, 50));
+    expect(screen.queryByText('Pharmacie du Plateau')).toBeNull();
+    nouvelleVersion(1);
+    expect(await screen.findByText('Pharmacie du Plateau')).toBeTruthy();
+    expect(lignesListe()).toHaveLength(4);
   });
 
   it('gives a reader no way to write and says so in the counter', async () => {

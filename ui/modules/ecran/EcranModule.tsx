@@ -2,7 +2,7 @@
 // puts together the list, the record view and the form, the CSV tools, deletion, the documents
 // and the alignment toolbar, and the phone layers, over the hooks that hold their state; records
 // go through one injected access.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useFenetre } from '../../commun/useFenetre';
 import type { Enregistrement } from '../../domain/definition';
 import { Formulaire } from '../formulaire/Formulaire';
@@ -46,6 +46,14 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
 
   const liste = useListeModule({ definition: def, devise, lire: acces.lire, signaler: setMessage });
   const navigation = useSousVue(liste);
+  // Changes made elsewhere show without leaving the screen; the first read is the list's own.
+  const versionLue = useRef(props.versionDonnees);
+  const { charger } = liste;
+  useEffect(() => {
+    if (versionLue.current === props.versionDonnees) return;
+    versionLue.current = props.versionDonnees;
+    void charger();
+  }, [props.versionDonnees, charger]);
   const { sousVue } = navigation;
 
   function ouvrirFiche(e: Enregistrement) {

@@ -22,6 +22,11 @@ export interface ProprietesEcranModule {
   surDemarrerFormation: () => void;
   surDonneesModifiees: () => void;
   /**
+   * Rises when records changed elsewhere (a collaborator's change applied on this device, the
+   * team's data refreshed on a phone): the list is read again.
+   */
+  versionDonnees?: number;
+  /**
    * The module screen registers its own back handling: it returns true when it handled the
    * back itself (left a record view or a form). Null unregisters it.
    */
