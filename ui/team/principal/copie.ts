@@ -112,11 +112,13 @@ function mettreAJour(
 ): void {
   for (const [nom, ids] of cles) {
     const lignes = lues[nom] ?? [];
-    const table = copiees.get(nom);
-    if (ids === 'toute' || !table) {
+    if (ids === 'toute') {
       copiees.set(nom, parId(lignes));
       continue;
     }
+    // Every module table is in the copy from its first build on; the store reports no other.
+    const table = copiees.get(nom);
+    if (!table) continue;
     const trouvees = parId(lignes);
     for (const id of ids) if (!trouvees.has(id)) table.delete(id);
     for (const [id, texte] of trouvees) table.set(id, texte);
