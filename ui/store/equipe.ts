@@ -99,28 +99,40 @@ export interface DonneesEquipe {
   readonly comptes: Record<string, unknown>[];
   /** The stored list, or null when none was ever stored. */
   readonly invitations: unknown[] | null;
+  /** By module table read: its non-training rows (of the ids asked, when only some were). */
   readonly tables: Record<string, Record<string, unknown>[]>;
   readonly tombstones: Tombstone[];
 }
 
-export async function lireDonneesEquipe(db: BaseTekvor): Promise<DonneesEquipe> {
-  return db.transaction(
-    'r',
-    [db.comptes, db.meta, ...MODULES.map((m) => tableParNom(db, m.table))],
-    async () => {
-      const tables: Record<string, Record<string, unknown>[]> = {};
-      for (const m of MODULES) {
-        tables[m.table] = await tableParNom(db, m.table)
-          .filter((e) => e.est_formation !== true)
-          .toArray();
-      }
-      const stockees = (await db.meta.get(META_INVITATIONS))?.valeur;
-      return {
-        comptes: await db.comptes.toArray(),
-        invitations: Array.isArray(stockees) ? stockees : null,
-        tables,
-        tombstones: await lireTombstones(db),
-      };
-    },
-  );
+/** What to read of each module table: every row, or the rows of these ids only. */
+export type LecturesTables = ReadonlyMap<string, 'toute' | readonly string[]>;
+
+const TOUTES_LES_TABLES: LecturesTables = new Map(MODULES.map((m) => [m.table, 'toute']));
+
+/**
+ * Reads, in one transaction, the accounts, the invitations, the tombstones and the asked rows of
+ * the module tables (by default every row of every module table). An asked id that is missing
+ * from the answer has no row, or a training one.
+ */
+export async function lireDonneesEquipe(
+  db: BaseTekvor,
+  lectures: LecturesTables = TOUTES_LES_TABLES,
+): Promise<DonneesEquipe> {
+  const noms = [...lectures.keys()];
+  return db.transaction('r', [db.comptes, db.meta, ...noms.map((t) => tableParNom(db, t))], async () => {
+    const tables: Record<string, Record<string, unknown>[]> = {};
+    for (const [nom, lecture] of lectures) {
+      const table = tableParNom(db, nom);
+      const lignes =
+        lecture === 'toute' ? await table.toArray() : (await table.bulkGet([...lecture])).filter((l) => !!l);
+      tables[nom] = lignes.filter((e) => e.est_formation !== true);
+    }
+    const stockees = (await db.meta.get(META_INVITATIONS))?.valeur;
+    return {
+      comptes: await db.comptes.toArray(),
+      invitations: Array.isArray(stockees) ? stockees : null,
+      tables,
+      tombstones: await lireTombstones(db),
+    };
+  });
 }

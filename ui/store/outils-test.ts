@@ -1,4 +1,6 @@
-// Helpers shared by the store's tests: a fresh store per test and a predictable clock.
+// Helpers shared by the store's tests: a fresh store per test, a predictable clock, and a watch on
+// the reads of one table.
+import type { DBCore } from 'dexie';
 import { afterEach, beforeEach } from 'vitest';
 import { type BaseTekvor, ouvrirBase } from './db';
 import { horlogeReglee, reglerSources, retablirSourcesSysteme } from './horloge';
@@ -14,4 +16,37 @@ export function horlogeParTest(debut = '2026-11-28T09:00:00.000Z', pasMs = 1000)
     reglerSources({ maintenant: horlogeReglee(debut, pasMs) });
   });
   afterEach(() => retablirSourcesSysteme());
+}
+
+/**
+ * Counts the reads of one table from now on (call before the store opens): rows fetched by key
+ * and whole scans. While `echecs` is above zero, each fetch by key fails and lowers it by one.
+ */
+export function espionnerLectures(db: BaseTekvor, table: string) {
+  const lus = { parCle: 0, entieres: 0, echecs: 0 };
+  db.use({
+    stack: 'dbcore',
+    name: 'espion-lectures',
+    create: (bas: DBCore): DBCore => ({
+      ...bas,
+      table(nom) {
+        const t = bas.table(nom);
+        if (nom !== table) return t;
+        return {
+          ...t,
+          getMany(req) {
+            lus.parCle += req.keys.length;
+            if (lus.echecs === 0) return t.getMany(req);
+            lus.echecs -= 1;
+            return Promise.reject(new Error('Disque occupé'));
+          },
+          query(req) {
+            lus.entieres += 1;
+            return t.query(req);
+          },
+        };
+      },
+    }),
+  });
+  return lus;
 }

@@ -1,7 +1,8 @@
 // Benchmark page for the principal's pull cycle, loaded in headless Chromium by run.mjs: the cost
-// of one cycle on the interface thread with a store of n tickets, when the team server has nothing
-// new (no copy is rebuilt) and when one collaborator's change arrives (the change is applied and
-// the whole copy rebuilt and handed over). The host is a stand-in that answers at once, so the
+// of one cycle on the interface thread with a store of n tickets: the first one (the whole copy is
+// built and handed over), one when the team server has nothing new (no copy is pushed), and one
+// when a collaborator's change arrives (the change is applied, the copy brought up to date by
+// re-reading that row only, and handed over). The host is a stand-in that answers at once, so the
 // figures are the interface's own work.
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { suivreChangements } from '../../store/changements';
@@ -46,12 +47,14 @@ async function cycle(n: number, tours: number) {
       },
     },
   });
+  let debut = performance.now();
   await c.executer(); // the first cycle of a run always pushes
+  const premiereMs = performance.now() - debut;
   const rien: number[] = [];
   const un: number[] = [];
   for (let t = 0; t < tours; t += 1) {
     reponse = JSON.stringify({ mutations: [], sessions: [], revision: 1 });
-    let debut = performance.now();
+    debut = performance.now();
     await c.executer();
     rien.push(performance.now() - debut);
     reponse = JSON.stringify({
@@ -72,7 +75,7 @@ async function cycle(n: number, tours: number) {
     un.push(performance.now() - debut);
   }
   db.close();
-  return { n, rienMs: mediane(rien), rien, unMs: mediane(un), un, octetsPousses };
+  return { n, premiereMs, rienMs: mediane(rien), rien, unMs: mediane(un), un, octetsPousses };
 }
 
 declare global {

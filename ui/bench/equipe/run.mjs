@@ -11,6 +11,7 @@ try {
   const r = await page.evaluate(([n, t]) => globalThis.bancEquipe.cycle(n, t), [n, tours]);
   const ms = (v) => `${v.toFixed(1)} ms`;
   console.log(`Cycle du principal, ${r.n} tickets, médiane de ${tours} tours :`);
+  console.log(`  premier cycle (copie entière construite et poussée) : ${ms(r.premiereMs)}`);
   console.log(
     `  rien de neuf (aucune copie reconstruite) : ${ms(r.rienMs)}  (${r.rien.map(ms).join(', ')})  cible < 5 ms`,
   );

@@ -134,6 +134,32 @@ describe("the principal's pull cycle", () => {
     expect(pousses[1].tables[TABLE]).toHaveLength(2);
   });
 
+  it('carries a change whose push failed in the next push', async () => {
+    const db = nouvelleBase();
+    const pousses: Snapshot[] = [];
+    let refuser = false;
+    const cycle = creerCyclePrincipal({
+      db,
+      suivi: suivreChangements(db),
+      profil: () => PROFIL_PAR_DEFAUT,
+      invitationsEnMemoire: () => [],
+      pont: {
+        tirer: async () => JSON.stringify({ mutations: [] }),
+        pousser: async (json) => {
+          if (refuser) throw new Error('Serveur occupé');
+          pousses.push(JSON.parse(json));
+        },
+      },
+    });
+    await cycle.executer();
+    await enregistrerEnregistrement(db, TABLE, { id: 'R-1', numero_ticket: 'R-1' }, 'jean');
+    refuser = true;
+    expect(await cycle.executer()).toBe('echec');
+    refuser = false;
+    await cycle.executer();
+    expect(pousses.map((p) => p.tables[TABLE].map((r) => r.id))).toEqual([[], ['R-1']]);
+  });
+
   it('never runs two cycles at once', async () => {
     const db = nouvelleBase();
     const { cycle } = serveur(db, []);

@@ -1,14 +1,15 @@
 // The principal's pull cycle: take the collaborators' changes from the team server, apply them to
 // the store as if typed here under the collaborator's name, take the server's account and
 // invitation news, then hand the server a fresh copy of the data when anything changed since the
-// last one. Cycles never overlap; an error ends the cycle quietly and the next one starts over.
+// last one (only the rows written since are read again, `copie.ts`). Cycles never overlap; an
+// error ends the cycle quietly and the next one starts over.
 import type { Invitation } from '../../domain/invitation';
 import { normaliserInvitations } from '../../domain/invitation';
 import { messageErreur } from '../../domain/erreurs';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import type { BaseTekvor } from '../../store/db';
 import type { SuiviChangements } from '../../store/changements';
-import { enregistrerInvitations, lireDonneesEquipe, remplacerComptes } from '../../store/equipe';
+import { enregistrerInvitations, remplacerComptes } from '../../store/equipe';
 import {
   enregistrerMutationsEnAttente,
   lireMutationsEnAttente,
@@ -20,7 +21,7 @@ import {
   horodatageMaintenant,
   supprimerEnregistrements,
 } from '../../store/records';
-import { construireSnapshot } from './snapshot';
+import { creerCopieEquipe } from './copie';
 import { lireSessions, type SessionWifi } from './statut';
 
 /** The user named in the journal when a change carries none. */
@@ -59,6 +60,8 @@ export interface CyclePrincipal {
   executer(): Promise<IssueCycle>;
   /** Builds and pushes the copy now, whatever changed (after a team change). */
   pousser(): Promise<void>;
+  /** The copy as JSON text, for the server's start. */
+  snapshotJson(): Promise<string>;
 }
 
 /** Applies one change; false when it is of no known kind and was skipped. */
@@ -83,12 +86,12 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
   let generationPoussee: number | null = null;
   /** The waiting list was empty when last written by this cycle: a quiet cycle reads nothing. */
   let fileConnueVide = false;
+  const copie = creerCopieEquipe(o);
 
   async function pousserSnapshot() {
     // Read before building: a write that lands while the copy is built is pushed next time.
     const generation = o.suivi.generation();
-    const snapshot = construireSnapshot(await lireDonneesEquipe(o.db), o.profil(), o.invitationsEnMemoire());
-    await o.pont.pousser(JSON.stringify(snapshot));
+    await o.pont.pousser(await copie.construire());
     generationPoussee = generation;
   }
 
@@ -162,5 +165,5 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
     }
   }
 
-  return { executer, pousser: pousserSnapshot };
+  return { executer, pousser: pousserSnapshot, snapshotJson: () => copie.construire() };
 }

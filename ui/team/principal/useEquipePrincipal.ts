@@ -9,7 +9,7 @@ import type { ProfilStructure } from '../../domain/profilStructure';
 import { estDansHote, invoke } from '../../host/host';
 import { suivreChangements } from '../../store/changements';
 import type { BaseTekvor } from '../../store/db';
-import { lireDonneesEquipe, lireInvitations } from '../../store/equipe';
+import { lireInvitations } from '../../store/equipe';
 import { lireMutationsRefusees, type MutationRefusee } from '../../store/mutationsWifi';
 import {
   basculerAcces,
@@ -21,7 +21,6 @@ import {
 } from '../collaborateurs';
 import { creerCyclePrincipal } from './cycle';
 import { basculerServeur, revoquerAppareil, statutAuDemarrage, type PontServeur } from './serveur';
-import { construireSnapshot } from './snapshot';
 import { STATUT_ARRETE, type SessionWifi, type StatutServeur } from './statut';
 
 /** Pull cycle period while the server runs. */
@@ -141,10 +140,7 @@ export function useEquipePrincipal(o: OptionsEquipe) {
     pont,
     db,
     utilisateur,
-    snapshotJson: async () =>
-      JSON.stringify(
-        construireSnapshot(await lireDonneesEquipe(db), profilRef.current, invitationsRef.current),
-      ),
+    snapshotJson: () => cycle.snapshotJson(),
   };
 
   const services: ServicesEquipe = { ...o.services, db };
