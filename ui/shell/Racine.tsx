@@ -49,6 +49,11 @@ import { messageErreur } from '../domain/erreurs';
 import { hexAleatoire } from '../identity/secrets';
 import { servicesEquipeNavigateur } from '../team/collaborateurs';
 import { useEquipePrincipal } from '../team/principal/useEquipePrincipal';
+import {
+  AUCUN_CHANGEMENT,
+  ajouterChangements,
+  type ChangementsExternes,
+} from '../modules/ecran/changementsExternes';
 import { useModeCollaborateur } from './useModeCollaborateur';
 import { DialogueConflit } from '../echanges/DialogueConflit';
 import { BanniereConnexion } from '../team/collaborateur/BanniereConnexion';
@@ -77,8 +82,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   });
   const [profil, setProfil] = useState<ProfilStructure>(() => superposerProfil(PROFIL_PAR_DEFAUT));
   const [compteurs, setCompteurs] = useState<Compteurs>(compteursVides);
-  // Rises when collaborators' changes reach the store, so an open list is read again.
-  const [versionDonnees, setVersionDonnees] = useState(0);
+  // Collaborators' changes that reached the store, so that an open list reads them again.
+  const [changementsExternes, setChangementsExternes] = useState<ChangementsExternes>(AUCUN_CHANGEMENT);
   const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
   const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
   const [formation, setFormation] = useState(false);
@@ -124,9 +129,11 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     utilisateur: compte?.identifiant ?? 'proprietaire',
     profil,
     services: servicesEquipe,
-    surDonneesAppliquees: () => {
-      void rafraichirCompteurs();
-      setVersionDonnees((v) => v + 1);
+    surDonneesAppliquees: (cibles) => {
+      // Counting reads every table: only the home screen shows the counts, and arriving there
+      // counts again anyway.
+      if (navRef.current.ecran === 'accueil') void rafraichirCompteurs();
+      setChangementsExternes((c) => ajouterChangements(c, cibles));
     },
   });
   const estCollaborateur = detection?.mode === 'collaborateur';
@@ -388,7 +395,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           changerProfil: () => undefined,
           // The data live on the principal; the next refresh shows the change.
           surDonneesModifiees: () => undefined,
-          versionDonnees: collab.versionDonnees,
+          changementsExternes: collab.changementsExternes,
           signaler: collab.setMessage,
         }
       : {
@@ -399,7 +406,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           rafraichirCompteurs,
           changerProfil: setProfil,
           surDonneesModifiees,
-          versionDonnees,
+          changementsExternes,
           signaler: equipe.setMessage,
         };
 
@@ -457,7 +464,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           surDemarrerFormation,
           surDonneesModifiees: appareil.surDonneesModifiees,
           enregistrerRetour: enregistrerRetourModule,
-          versionDonnees: appareil.versionDonnees,
+          changementsExternes: appareil.changementsExternes,
         }}
       />
       {/* Version conflicts (a sync package, or a phone's write) wait over every screen. */}

@@ -63,6 +63,6 @@ export interface ProprietesCoquille {
     | 'surDemarrerFormation'
     | 'surDonneesModifiees'
     | 'enregistrerRetour'
-    | 'versionDonnees'
+    | 'changementsExternes'
   >;
 }

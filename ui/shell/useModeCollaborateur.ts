@@ -8,6 +8,7 @@ import { SEUIL_COLLABORATEUR_MS, SurveillanceInactivite, RAISON_ARRIERE_PLAN } f
 import { useVerrouAuto } from '../identity/useVerrouAuto';
 import { accesLocal } from '../modules/ecran/accesEnregistrements';
 import type { ServicesModule } from '../modules/ecran/servicesModule';
+import { changementsInconnus } from '../modules/ecran/changementsExternes';
 import type { BaseTekvor } from '../store/db';
 import { uuidAleatoire } from '../store/horloge';
 import type { Compteurs } from '../store/lecture';
@@ -81,10 +82,11 @@ export function useModeCollaborateur(o: {
     [etat?.tables],
   );
 
-  // Each copy taken from the team server may hold others' changes: an open list reads it again.
-  const [versionDonnees, setVersionDonnees] = useState(0);
+  // Each copy taken from the team server may hold others' changes: an open list reads it again
+  // (from memory, so reading all of it costs little).
+  const [changementsExternes, setChangementsExternes] = useState(() => changementsInconnus(0));
   useEffect(() => {
-    if (etat?.tables) setVersionDonnees((v) => v + 1);
+    if (etat?.tables) setChangementsExternes((c) => changementsInconnus(c.version + 1));
   }, [etat?.tables]);
 
   const servicesModule: Partial<ServicesModule> = useMemo(
@@ -105,7 +107,7 @@ export function useModeCollaborateur(o: {
     compte,
     compteurs,
     servicesModule,
-    versionDonnees,
+    changementsExternes,
     resolution,
     message,
     setMessage,

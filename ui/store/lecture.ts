@@ -20,6 +20,26 @@ export async function compterEnregistrements(db: BaseTekvor): Promise<Compteurs>
 
 export const totalEnregistrements = (c: Compteurs) => Object.values(c).reduce((a, b) => a + b, 0);
 
+/**
+ * Some records of a module's table, by id, with the list's rule: `absents` are the ids with no
+ * record the list may show (deleted, or of the other mode).
+ */
+export async function lireEnregistrementsParIds(
+  db: BaseTekvor,
+  table: string,
+  ids: readonly string[],
+  formation: boolean,
+): Promise<{ trouves: Enregistrement[]; absents: string[] }> {
+  const lignes = await tableParNom(db, table).bulkGet([...ids]);
+  const trouves: Enregistrement[] = [];
+  const absents: string[] = [];
+  lignes.forEach((ligne, i) => {
+    if (ligne && (ligne.est_formation === true) === formation) trouves.push(ligne);
+    else absents.push(ids[i]);
+  });
+  return { trouves, absents };
+}
+
 /** The records of a module's table: the training ones in training mode, the others otherwise. */
 export async function lireEnregistrementsModule(
   db: BaseTekvor,

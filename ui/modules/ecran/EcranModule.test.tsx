@@ -5,7 +5,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { permissionsRole } from '../../domain/roles';
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
-import { enregistrerEnregistrement, genererExemples } from '../../store/records';
+import { enregistrerEnregistrement, genererExemples, supprimerEnregistrements } from '../../store/records';
+import {
+  AUCUN_CHANGEMENT,
+  ajouterChangements,
+  changementsInconnus,
+  type ChangementsExternes,
+} from './changementsExternes';
 import { trouverModule } from '../../domain/definitions';
 import { accesLocal } from './accesEnregistrements';
 import { EcranModule } from './EcranModule';
@@ -57,7 +63,7 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
     ...autres,
   };
   const user = userEvent.setup();
-  const ecran = (versionDonnees?: number) => (
+  const ecran = (changementsExternes: ChangementsExternes) => (
     <EcranModule
       definition={m1}
       compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role }}
@@ -66,14 +72,14 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
       structure={{ ...PROFIL_PAR_DEFAUT }}
       formation={false}
       services={services}
-      versionDonnees={versionDonnees}
+      changementsExternes={changementsExternes}
       {...rappels}
     />
   );
-  const vue = render(ecran(0));
-  /** Renders again with this data version, as the root does when others' changes arrived. */
-  const nouvelleVersion = (v: number) => vue.rerender(ecran(v));
-  return { user, rappels, enregistrerFichier, nouvelleVersion, ...vue };
+  const vue = render(ecran(AUCUN_CHANGEMENT));
+  /** Renders again with these changes, as the root does when others' changes arrived. */
+  const changer = (c: ChangementsExternes) => vue.rerender(ecran(c));
+  return { user, rappels, enregistrerFichier, changer, ...vue };
 }
 
 const lignesListe = () => screen.getAllByRole('row').slice(1);
@@ -210,18 +216,39 @@ describe('module screen', () => {
     expect(lignesListe()[0].textContent).toContain('ATLX-INT-003');
   });
 
-  it('reads the list again when changes made elsewhere raise the data version, not before', async () => {
+  it('shows changes made elsewhere: the records named read again, or the whole list when unknown', async () => {
     await genererExemples(db, 'proprio');
-    const { nouvelleVersion } = monter();
+    const { changer } = monter();
     await screen.findByText('3 éléments (exemples)');
-    // A collaborator's ticket applied to the store behind the open screen.
-    await enregistrerEnregistrement(db, m1.table, { nom_client: 'Pharmacie du Plateau' }, 'grace', false);
-    nouvelleVersion(0);
+    const [exemple] = await tableParNom(db, m1.table).toArray();
+    // Collaborators' changes applied to the store behind the open screen.
+    const nouveau = await enregistrerEnregistrement(
+      db,
+      m1.table,
+      { nom_client: 'Pharmacie du Plateau' },
+      'grace',
+      false,
+    );
+    await supprimerEnregistrements(db, m1.table, [String(exemple.id)], 'grace');
+    changer(AUCUN_CHANGEMENT);
     await new Promise((r) => setTimeout(r, 50));
     expect(screen.queryByText('Pharmacie du Plateau')).toBeNull();
-    nouvelleVersion(1);
+
+    let c = ajouterChangements(AUCUN_CHANGEMENT, [{ table: m1.table, id: String(nouveau.id) }]);
+    changer(c);
     expect(await screen.findByText('Pharmacie du Plateau')).toBeTruthy();
+    // Only the record named was read: the deleted example is still listed.
     expect(lignesListe()).toHaveLength(4);
+    c = ajouterChangements(c, [{ table: m1.table, id: String(exemple.id) }]);
+    changer(c);
+    await waitFor(() => expect(lignesListe()).toHaveLength(3));
+    // A change in another table reads nothing here; unknown changes read everything.
+    await enregistrerEnregistrement(db, m1.table, { nom_client: 'Hôtel Olympic' }, 'grace', false);
+    changer(ajouterChangements(c, [{ table: 'caisse_it', id: 'k' }]));
+    await new Promise((r) => setTimeout(r, 50));
+    expect(screen.queryByText('Hôtel Olympic')).toBeNull();
+    changer(changementsInconnus(c.version + 2));
+    expect(await screen.findByText('Hôtel Olympic')).toBeTruthy();
   });
 
   it('gives a reader no way to write and says so in the counter', async () => {

@@ -27,6 +27,7 @@ import { useBarreAlignement } from './useBarreAlignement';
 import { useCsvModule } from './useCsvModule';
 import { useDocumentsModule } from './useDocumentsModule';
 import { useListeModule } from './useListeModule';
+import { aRelire } from './changementsExternes';
 import { useRetourModule } from './useRetourModule';
 import { useSousVue } from './useSousVue';
 import { useSuppressionModule } from './useSuppressionModule';
@@ -44,16 +45,25 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const [outilsOuverts, setOutilsOuverts] = useState(false);
   const [feuille, setFeuille] = useState<Enregistrement | null>(null);
 
-  const liste = useListeModule({ definition: def, devise, lire: acces.lire, signaler: setMessage });
+  const liste = useListeModule({
+    definition: def,
+    devise,
+    lire: acces.lire,
+    lireParIds: acces.lireParIds,
+    signaler: setMessage,
+  });
   const navigation = useSousVue(liste);
   // Changes made elsewhere show without leaving the screen; the first read is the list's own.
-  const versionLue = useRef(props.versionDonnees);
-  const { charger } = liste;
+  const { changementsExternes } = props;
+  const versionLue = useRef(changementsExternes?.version ?? 0);
+  const { charger, actualiser } = liste;
   useEffect(() => {
-    if (versionLue.current === props.versionDonnees) return;
-    versionLue.current = props.versionDonnees;
-    void charger();
-  }, [props.versionDonnees, charger]);
+    if (!changementsExternes) return;
+    const relire = aRelire(changementsExternes, def.table, versionLue.current);
+    versionLue.current = changementsExternes.version;
+    if (relire === 'tout') void charger();
+    else if (relire.length > 0) void actualiser(relire);
+  }, [changementsExternes, def.table, charger, actualiser]);
   const { sousVue } = navigation;
 
   function ouvrirFiche(e: Enregistrement) {

@@ -4,7 +4,7 @@
 // training mode.
 import type { Enregistrement } from '../../domain/definition';
 import type { BaseTekvor } from '../../store/db';
-import { lireEnregistrementsModule } from '../../store/lecture';
+import { lireEnregistrementsModule, lireEnregistrementsParIds } from '../../store/lecture';
 import {
   enregistrerEnregistrement,
   enregistrerEnregistrements,
@@ -18,6 +18,14 @@ export type ResultatSuppression = { readonly ok: true } | { readonly ok: false; 
 export interface AccesEnregistrements {
   /** The records the list shows: the training ones in training mode, the others otherwise. */
   readonly lire: (table: string) => Promise<Enregistrement[]>;
+  /**
+   * Some records by id, under the same rule as `lire`; `absents` are the ids the list must drop.
+   * Where the device cannot read by id, the list reads everything again.
+   */
+  readonly lireParIds?: (
+    table: string,
+    ids: readonly string[],
+  ) => Promise<{ trouves: Enregistrement[]; absents: string[] }>;
   readonly enregistrer: CheminEnregistrement;
   /**
    * New records saved in order, all or none (a failure saves none); one result per record. Only
@@ -41,6 +49,7 @@ export interface ContexteAcces {
 export function accesLocal(db: BaseTekvor, ctx: ContexteAcces): AccesEnregistrements {
   return {
     lire: (table) => lireEnregistrementsModule(db, table, ctx.formation),
+    lireParIds: (table, ids) => lireEnregistrementsParIds(db, table, ids, ctx.formation),
     enregistrer: async (table, record) => {
       const stocke = await enregistrerEnregistrement(db, table, record, ctx.utilisateur, ctx.formation);
       return { ok: true, record: stocke };

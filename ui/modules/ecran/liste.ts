@@ -70,6 +70,21 @@ export function identifiantAffiche(def: DefinitionModule, enregistrement: Enregi
 // Loading order, filtering and sorting
 
 /** Records most recently modified first (ISO timestamps compare as text). */
+/**
+ * The list after some records were read again: found ones replace their old copy or join the
+ * list, absent ones leave it; the result is in the list's base order.
+ */
+export function fusionnerEnregistrements(
+  actuels: readonly Enregistrement[],
+  trouves: readonly Enregistrement[],
+  absents: readonly string[],
+): Enregistrement[] {
+  const parId = new Map(actuels.map((e) => [String(e.id), e]));
+  for (const id of absents) parId.delete(id);
+  for (const e of trouves) parId.set(String(e.id), e);
+  return trierParModification([...parId.values()]);
+}
+
 export function trierParModification<T extends Enregistrement>(enregistrements: readonly T[]): T[] {
   return [...enregistrements].sort((a, b) => {
     const ma = String(a.modifie_le ?? '');

@@ -1,4 +1,5 @@
 // What the root hands to the module screen and what the module screen tells the root back.
+import type { ChangementsExternes } from './changementsExternes';
 import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
@@ -22,10 +23,10 @@ export interface ProprietesEcranModule {
   surDemarrerFormation: () => void;
   surDonneesModifiees: () => void;
   /**
-   * Rises when records changed elsewhere (a collaborator's change applied on this device, the
-   * team's data refreshed on a phone): the list is read again.
+   * Records changed elsewhere (a collaborator's change applied on this device, the team's data
+   * refreshed on a phone): the list reads again what changed.
    */
-  versionDonnees?: number;
+  changementsExternes?: ChangementsExternes;
   /**
    * The module screen registers its own back handling: it returns true when it handled the
    * back itself (left a record view or a form). Null unregisters it.

@@ -10,11 +10,13 @@ import {
   basculerTri,
   creerFiltreListe,
   FILTRE_TOUS,
+  fusionnerEnregistrements,
   trierEnregistrements,
   trierParModification,
   type SensTri,
 } from './liste';
 import { lireVue, memoriserVue } from './memoireVues';
+import type { AccesEnregistrements } from './accesEnregistrements';
 import { prechaufferRecherche } from './recherche';
 
 interface OptionsListe {
@@ -22,11 +24,13 @@ interface OptionsListe {
   readonly devise: string;
   /** Reads the module's records; a new function reloads the list. */
   readonly lire: (table: string) => Promise<Enregistrement[]>;
+  /** Reads some records by id (see the records access); without it the list reads all again. */
+  readonly lireParIds?: AccesEnregistrements['lireParIds'];
   /** Shows a message in the banner; must keep its identity across renders. */
   readonly signaler: (message: string) => void;
 }
 
-export function useListeModule({ definition: def, devise, lire, signaler }: OptionsListe) {
+export function useListeModule({ definition: def, devise, lire, lireParIds, signaler }: OptionsListe) {
   // The list as it was left in this run, else the module's default sort.
   const [initiale] = useState(() => lireVue(def.id));
   const [enregistrements, setEnregistrements] = useState<Enregistrement[]>([]);
@@ -54,6 +58,20 @@ export function useListeModule({ definition: def, devise, lire, signaler }: Opti
       setChargement(false);
     }
   }, [lire, def.table, signaler]);
+
+  /** Reads these records again and lays them over the list (changes made elsewhere). */
+  const actualiser = useCallback(
+    async (ids: readonly string[]) => {
+      if (!lireParIds) return charger();
+      try {
+        const { trouves, absents } = await lireParIds(def.table, ids);
+        setEnregistrements((actuels) => fusionnerEnregistrements(actuels, trouves, absents));
+      } catch (e) {
+        signaler(`Lecture des données impossible : ${messageErreur(e)}`);
+      }
+    },
+    [lireParIds, charger, def.table, signaler],
+  );
 
   useEffect(() => {
     void charger().then(() => {
@@ -136,6 +154,7 @@ export function useListeModule({ definition: def, devise, lire, signaler }: Opti
     enregistrements,
     chargement,
     charger,
+    actualiser,
     recherche,
     setRecherche,
     filtreStatut,

@@ -8,7 +8,7 @@ import { lireMutationsEnAttente, lireMutationsRefusees } from '../../store/mutat
 import { horlogeParTest, nouvelleBase } from '../../store/outils-test';
 import { enregistrerEnregistrement } from '../../store/records';
 import { lireTombstones } from '../../store/tombstones';
-import { creerCyclePrincipal, ESSAIS_MAX } from './cycle';
+import { creerCyclePrincipal, ESSAIS_MAX, type CibleAppliquee } from './cycle';
 import type { Snapshot } from './snapshot';
 
 horlogeParTest();
@@ -25,12 +25,14 @@ const upsert = (id: string, op: string, extra: Record<string, unknown> = {}) => 
 /** A team server stand-in: each pull hands over the next prepared answer; pushes are recorded. */
 function serveur(db: BaseTekvor, tirages: Record<string, unknown>[]) {
   const pousses: Snapshot[] = [];
+  const appliquees: CibleAppliquee[][] = [];
   const suivi = suivreChangements(db);
   const cycle = creerCyclePrincipal({
     db,
     suivi,
     profil: () => ({ ...PROFIL_PAR_DEFAUT, nomOrganisme: 'Atelier Mpila' }),
     invitationsEnMemoire: () => [],
+    surDonneesAppliquees: (cibles) => void appliquees.push([...cibles]),
     pont: {
       tirer: async () => JSON.stringify(tirages.shift() ?? { mutations: [] }),
       pousser: async (json) => {
@@ -38,13 +40,13 @@ function serveur(db: BaseTekvor, tirages: Record<string, unknown>[]) {
       },
     },
   });
-  return { cycle, pousses };
+  return { cycle, pousses, appliquees };
 }
 
 describe("the principal's pull cycle", () => {
   it('applies the same write once, and two writes of one record as two versions', async () => {
     const db = nouvelleBase();
-    const { cycle } = serveur(db, [
+    const { cycle, appliquees } = serveur(db, [
       {
         mutations: [
           upsert('T-1', 'op-1'),
@@ -64,11 +66,13 @@ describe("the principal's pull cycle", () => {
       ['CREATION', 'grace'],
     ]);
     expect((await verifierJournal(db)).intact).toBe(true);
+    // The open lists are told which records to read again, once per cycle.
+    expect(appliquees).toEqual([['T-1', 'T-1', 'T-2', 'T-2'].map((id) => ({ table: TABLE, id }))]);
   });
 
   it('deletes under the collaborator name, tombstoning even a record already gone', async () => {
     const db = nouvelleBase();
-    const { cycle } = serveur(db, [
+    const { cycle, appliquees } = serveur(db, [
       { mutations: [{ type: 'delete', table: TABLE, id: 'absent' }, { type: 'autre' }] },
     ]);
     await cycle.executer();
@@ -76,6 +80,7 @@ describe("the principal's pull cycle", () => {
       { table: TABLE, id: 'absent', deleted_by: 'collab_wifi' },
     ]);
     expect((await lireEntreesRecentes(db, 5)).map((e) => e.action)).toEqual(['SUPPRESSION_GROUPEE']);
+    expect(appliquees).toEqual([[{ table: TABLE, id: 'absent' }]]);
   });
 
   it('loses nothing behind a change that fails: it is retried, then set aside, and the rest applied', async () => {

@@ -45,8 +45,8 @@ export interface OptionsCycle {
   readonly surComptes?: () => void;
   /** The server's invitation list, stored. */
   readonly surInvitations?: (liste: Invitation[]) => void;
-  /** At least one collaborator's change was applied. */
-  readonly surDonneesAppliquees?: () => void;
+  /** Collaborators' changes were applied: the records they wrote or deleted. */
+  readonly surDonneesAppliquees?: (cibles: readonly CibleAppliquee[]) => void;
   /** Sessions and revision when the pull carried them (undefined keeps the previous value). */
   readonly surSessions?: (sessions: SessionWifi[] | undefined, revision: number | undefined) => void;
   /** A change was set aside after failing ESSAIS_MAX times. */
@@ -64,20 +64,32 @@ export interface CyclePrincipal {
   snapshotJson(): Promise<string>;
 }
 
-/** Applies one change; false when it is of no known kind and was skipped. */
-async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Promise<boolean> {
+/** The record one applied change wrote or deleted. */
+export interface CibleAppliquee {
+  readonly table: string;
+  readonly id: string;
+}
+
+/** Applies one change; null when it is of no known kind and was skipped. */
+async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Promise<CibleAppliquee | null> {
   const utilisateur =
     typeof m.utilisateur === 'string' && m.utilisateur !== '' ? m.utilisateur : UTILISATEUR_WIFI_PAR_DEFAUT;
   const record = m.record;
   if (m.type === 'upsert' && typeof m.table === 'string' && record && typeof record === 'object') {
-    await enregistrerEnregistrement(db, m.table, record as Record<string, unknown>, utilisateur, false);
-    return true;
+    const stocke = await enregistrerEnregistrement(
+      db,
+      m.table,
+      record as Record<string, unknown>,
+      utilisateur,
+      false,
+    );
+    return { table: m.table, id: String(stocke.id) };
   }
   if (m.type === 'delete' && typeof m.table === 'string' && typeof m.id === 'string') {
     await supprimerEnregistrements(db, m.table, [m.id], utilisateur);
-    return true;
+    return { table: m.table, id: m.id };
   }
-  return false;
+  return null;
 }
 
 export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
@@ -95,20 +107,21 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
     generationPoussee = generation;
   }
 
-  /** Applies the waiting changes in order; returns how many were applied. */
-  async function appliquerFile(recues: readonly Record<string, unknown>[]): Promise<number> {
-    if (recues.length === 0 && fileConnueVide) return 0;
+  /** Applies the waiting changes in order; returns the records they touched. */
+  async function appliquerFile(recues: readonly Record<string, unknown>[]): Promise<CibleAppliquee[]> {
+    const appliquees: CibleAppliquee[] = [];
+    if (recues.length === 0 && fileConnueVide) return appliquees;
     fileConnueVide = false;
     let file: MutationEnAttente[] = await lireMutationsEnAttente(o.db);
     if (recues.length > 0) {
       file = [...file, ...recues.map((mutation) => ({ mutation, essais: 0 }))];
       await enregistrerMutationsEnAttente(o.db, file);
     }
-    let appliquees = 0;
     while (file.length > 0) {
       const [tete, ...reste] = file;
       try {
-        if (await appliquerMutation(o.db, tete.mutation)) appliquees += 1;
+        const cible = await appliquerMutation(o.db, tete.mutation);
+        if (cible) appliquees.push(cible);
       } catch (e) {
         const essais = tete.essais + 1;
         if (essais < ESSAIS_MAX) {
@@ -150,7 +163,7 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
         await enregistrerInvitations(o.db, liste);
         o.surInvitations?.(liste);
       }
-      if (appliquees > 0) o.surDonneesAppliquees?.();
+      if (appliquees.length > 0) o.surDonneesAppliquees?.(appliquees);
       if (resultat.sessions !== undefined || resultat.revision !== undefined) {
         const revision = Number.isInteger(resultat.revision) ? (resultat.revision as number) : undefined;
         const sessions = Array.isArray(resultat.sessions) ? lireSessions(resultat.sessions) : undefined;

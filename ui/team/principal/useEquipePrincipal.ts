@@ -19,7 +19,7 @@ import {
   type ResultatEquipe,
   type ServicesEquipe,
 } from '../collaborateurs';
-import { creerCyclePrincipal } from './cycle';
+import { creerCyclePrincipal, type CibleAppliquee } from './cycle';
 import { basculerServeur, revoquerAppareil, statutAuDemarrage, type PontServeur } from './serveur';
 import { STATUT_ARRETE, type SessionWifi, type StatutServeur } from './statut';
 
@@ -45,7 +45,7 @@ export interface OptionsEquipe {
   readonly profil: ProfilStructure;
   readonly services: Omit<ServicesEquipe, 'db'>;
   /** Collaborators' changes reached the store: the counts are refreshed. */
-  readonly surDonneesAppliquees: () => void;
+  readonly surDonneesAppliquees: (cibles: readonly CibleAppliquee[]) => void;
   readonly dansHote?: boolean;
   readonly pont?: PontServeur;
 }
@@ -87,7 +87,7 @@ export function useEquipePrincipal(o: OptionsEquipe) {
         invitationsEnMemoire: () => invitationsRef.current,
         surComptes: () => setVersionComptes((v) => v + 1),
         surInvitations: setInvitations,
-        surDonneesAppliquees: () => surAppliquees.current(),
+        surDonneesAppliquees: (cibles) => surAppliquees.current(cibles),
         surSessions: (sessions, revision) =>
           setStatut((s) => ({ ...s, sessions: sessions ?? s.sessions, revision: revision ?? s.revision })),
         surRefus: () => void lireMutationsRefusees(db).then(setRefusees, () => undefined),
