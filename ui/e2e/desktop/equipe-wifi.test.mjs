@@ -227,10 +227,17 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
 
     // The owner edits the same ticket in the window and saves.
     await ouvrirTicketsProprietaire(s);
-    await s.exec(
-      `const ligne = [...document.querySelectorAll('tbody tr')].find((tr) => tr.textContent.includes(arguments[0]));
-       [...ligne.querySelectorAll('button')].find((b) => (b.getAttribute('aria-label') ?? '')=== 'Modifier').click();`,
-      ['Hôtel Olympic'],
+    // The list reads its records after the heading shows: wait for the row.
+    await s.attendre(
+      () =>
+        s.exec(
+          `const ligne = [...document.querySelectorAll('tbody tr')].find((tr) => tr.textContent.includes(arguments[0]));
+           const bouton = ligne && [...ligne.querySelectorAll('button')].find((b) => b.getAttribute('aria-label') === 'Modifier');
+           bouton?.click();
+           return !!bouton;`,
+          ['Hôtel Olympic'],
+        ),
+      { quoi: 'le bouton Modifier du ticket chez le propriétaire' },
     );
     await attendreTexte(s, 'Modifier — Ticket IT');
     assert.ok(await saisirChamp(s, 'N° série', 'Attente pièce (propriétaire)'));
