@@ -21,6 +21,7 @@ import {
   ouvrirApresPersonnalisation,
   ouvrirTickets,
   validerEtPersonnaliser,
+  ecritureALaMain,
 } from './telephone.mjs';
 
 const SERVEUR =
@@ -221,20 +222,7 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
     assert.equal(await page.getByRole('button', { name: 'Ajouter Ticket IT' }).count(), 0);
 
     // Even a hand-made request is refused by the server.
-    const statut = await page.evaluate(async () => {
-      const jeton = sessionStorage.getItem('tekvor-wifi-secondary-token');
-      const r = await fetch('/api/wifi/mutate', {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${jeton}` },
-        body: JSON.stringify({
-          type: 'upsert',
-          table: 'interventions_it',
-          op_uuid: 'op-lecteur',
-          record: { id: 'X' },
-        }),
-      });
-      return r.status;
-    });
+    const statut = await ecritureALaMain(page);
     assert.equal(statut, 403);
 
     // The owner cuts the device off: at its next refresh the phone is back on the join screen.

@@ -65,3 +65,22 @@ export async function nouveauTicket(page, client, { enregistrer = true } = {}) {
   await page.getByLabel(/^Montant reçu/).fill('25000');
   if (enregistrer) await page.getByRole('button', { name: 'Enregistrer', exact: true }).last().click();
 }
+
+/** A write sent by hand with the page's session, past the interface; returns the HTTP status. */
+export const ecritureALaMain = (page) =>
+  page.evaluate(async () => {
+    const r = await fetch('/api/wifi/mutate', {
+      method: 'POST',
+      headers: {
+        'Content-Type': 'application/json',
+        Authorization: `Bearer ${sessionStorage.getItem('tekvor-wifi-secondary-token')}`,
+      },
+      body: JSON.stringify({
+        type: 'upsert',
+        table: 'interventions_it',
+        op_uuid: 'op-main',
+        record: { id: 'X' },
+      }),
+    });
+    return r.status;
+  });

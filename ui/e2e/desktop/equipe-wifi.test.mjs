@@ -25,6 +25,7 @@ import {
   ouvrirApresPersonnalisation,
   ouvrirTickets,
   validerEtPersonnaliser,
+  ecritureALaMain,
 } from '../browser/telephone.mjs';
 import { capture } from '../browser/outils.mjs';
 
@@ -292,22 +293,7 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
     await ouvrirTickets(page);
     await page.getByText('Total (3)').waitFor();
     assert.equal(await page.getByRole('button', { name: 'Ajouter Ticket IT' }).count(), 0);
-    const statut = await page.evaluate(async () => {
-      const r = await fetch('/api/wifi/mutate', {
-        method: 'POST',
-        headers: {
-          'Content-Type': 'application/json',
-          Authorization: `Bearer ${sessionStorage.getItem('tekvor-wifi-secondary-token')}`,
-        },
-        body: JSON.stringify({
-          type: 'upsert',
-          table: 'interventions_it',
-          op_uuid: 'op-lecteur',
-          record: { id: 'X' },
-        }),
-      });
-      return r.status;
-    });
+    const statut = await ecritureALaMain(page);
     assert.equal(statut, 403);
 
     // The owner sees the reader's device and cuts it off.
