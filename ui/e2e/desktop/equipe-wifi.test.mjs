@@ -297,16 +297,14 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
     assert.equal(statut, 403);
 
     // The owner sees the reader's device and cuts it off.
-    await s.attendre(
-      () =>
-        s.exec(
-          `const ligne = [...document.querySelectorAll('.appareils-connectes tbody tr')].find((tr) => tr.textContent.includes('(ines)'));
-           if (!ligne) return false;
-           ligne.querySelector('button').click();
-           return true;`,
-        ),
-      { quoi: "l'appareil de la lectrice dans la liste du propriétaire" },
-    );
+    const ligneInes = `const ligne = [...document.querySelectorAll('.appareils-connectes tbody tr')].find((tr) => tr.textContent.includes('(ines)'));`;
+    await s.attendre(() => s.exec(`${ligneInes} return !!ligne;`), {
+      quoi: "l'appareil de la lectrice dans la liste du propriétaire",
+    });
+    await s.exec(`${ligneInes} ligne.scrollIntoView({ block: 'center' }); return true;`);
+    await apresRendu(s);
+    await s.screenshot('equipe-wifi-proprietaire-appareils.png');
+    await s.exec(`${ligneInes} ligne.querySelector('button').click(); return true;`);
     await page.getByRole('heading', { name: "Rejoindre l'équipe" }).waitFor({ timeout: 20_000 });
     assert.notEqual((await page.getByRole('alert').first().textContent()).trim(), '');
     await capture(page, 'equipe-wifi-telephone-revoque.png');
