@@ -1,4 +1,4 @@
-// The six host commands that drive the team server from the interface. Each is thin: it takes the
+// The seven host commands that drive the team server from the interface. Each is thin: it takes the
 // state's lock for the part that reads or changes the state and hands back a JSON text.
 #include "wifi/wifi_commands.h"
 
@@ -58,6 +58,21 @@ CommandResult maj_snapshot_wifi(const Json& args, WifiRuntime& runtime) {
   return json_text(Json{{"ok", true}, {"revision", runtime.state->revision}});
 }
 
+// Only the rows changed since the previous copy: with tens of thousands of records, a whole copy
+// at every change costs the bridge and this thread about a second.
+CommandResult maj_lignes_snapshot_wifi(const Json& args, WifiRuntime& runtime) {
+  Json rows;
+  try {
+    rows = Json::parse(args["lignesJson"].get<std::string>());
+  } catch (const Json::parse_error& e) {
+    return CommandResult::fail(std::string("Lignes JSON invalides : ") + e.what());
+  }
+  const std::lock_guard<std::mutex> guard(*runtime.lock);
+  if (auto refusal = apply_snapshot_rows(*runtime.state, rows)) return CommandResult::fail(std::move(*refusal));
+  (void)save_state_file(*runtime.state);
+  return json_text(Json{{"ok", true}, {"revision", runtime.state->revision}});
+}
+
 CommandResult tirer_mutations_wifi(const Json&, WifiRuntime& runtime) {
   const std::lock_guard<std::mutex> guard(*runtime.lock);
   return json_text(pull(*runtime.state));
@@ -84,6 +99,9 @@ void register_wifi_commands(CommandRegistry& registry, WifiRuntime& runtime) {
       {"etat_serveur_wifi", {}, [rt](const Json& args, CommandContext&) { return etat_serveur_wifi(args, *rt); }});
   registry.add({"maj_snapshot_wifi", {{"snapshotJson", ArgType::Text}}, [rt](const Json& args, CommandContext&) {
                   return maj_snapshot_wifi(args, *rt);
+                }});
+  registry.add({"maj_lignes_snapshot_wifi", {{"lignesJson", ArgType::Text}}, [rt](const Json& args, CommandContext&) {
+                  return maj_lignes_snapshot_wifi(args, *rt);
                 }});
   registry.add({"tirer_mutations_wifi", {}, [rt](const Json& args, CommandContext&) {
                   return tirer_mutations_wifi(args, *rt);

@@ -1,4 +1,4 @@
-// The six team-server control commands of the host.
+// The seven team-server control commands of the host.
 #pragma once
 
 #include "core/command_registry.h"

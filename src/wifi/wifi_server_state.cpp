@@ -2,6 +2,9 @@
 #include "wifi/wifi_server_state.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/limits.h"
 #include "wifi/wifi_text.h"
@@ -61,7 +64,11 @@ void lay_mutation(Json& tables, const Json& mutation) {
   }
 }
 
-void apply_snapshot(WifiServerState& state, const Json& snapshot) {
+namespace {
+
+// Everything of a snapshot but the module tables, in the same way for a whole copy and for
+// changed rows.
+void apply_small_parts(WifiServerState& state, const Json& snapshot) {
   if (const Json* v = field(snapshot, "app_nom"); v && v->is_string()) state.app_nom = v->get<std::string>();
   if (const Json* v = field(snapshot, "app_version"); v && v->is_string()) state.app_version = v->get<std::string>();
   if (const Json* v = field(snapshot, "identifiant_paquet"); v && v->is_string())
@@ -78,14 +85,79 @@ void apply_snapshot(WifiServerState& state, const Json& snapshot) {
   }
   if (const Json* v = field(snapshot, "invitations"); v && v->is_array() && !state.invitations_modifiees)
     state.invitations = *v;
+  if (const Json* v = field(snapshot, "tombstones"); v && v->is_array()) state.tombstones = *v;
+}
 
+// Puts each row in place of the first one with its id, or at the end; the index makes a few rows
+// cheap in a table of tens of thousands.
+void upsert_rows(Json& list, const Json& rows) {
+  std::unordered_map<std::string, std::size_t> position;
+  position.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].is_object()) position.emplace(text_field(list[i], "id"), i);
+  for (const Json& row : rows) {
+    if (!row.is_object()) continue;
+    const std::string id = text_field(row, "id");
+    if (const auto found = position.find(id); found != position.end()) {
+      list[found->second] = row;
+    } else {
+      position.emplace(id, list.size());
+      list.push_back(row);
+    }
+  }
+}
+
+void remove_rows(Json& list, const Json& ids) {
+  std::unordered_set<std::string> gone;
+  for (const Json& id : ids)
+    if (id.is_string()) gone.insert(id.get<std::string>());
+  if (gone.empty()) return;
+  Json kept = Json::array();
+  for (Json& existing : list)
+    if (!(existing.is_object() && gone.contains(text_field(existing, "id")))) kept.push_back(std::move(existing));
+  list = std::move(kept);
+}
+
+}  // namespace
+
+void apply_snapshot(WifiServerState& state, const Json& snapshot) {
+  apply_small_parts(state, snapshot);
   if (const Json* v = field(snapshot, "tables"); v && v->is_object()) {
     Json tables = *v;
     for (const Json& m : state.mutations) lay_mutation(tables, m);
     state.tables = std::move(tables);
+    state.copie_complete = true;
   }
-  if (const Json* v = field(snapshot, "tombstones"); v && v->is_array()) state.tombstones = *v;
   ++state.revision;
+}
+
+std::optional<std::string> apply_snapshot_rows(WifiServerState& state, const Json& rows) {
+  if (!state.copie_complete)
+    return std::string("Copie complète requise : le serveur n'a encore reçu aucune copie complète des données.");
+  apply_small_parts(state, rows);
+
+  std::set<std::string> touched;
+  const auto each_table = [&](std::string_view key, const auto& apply) {
+    const Json* v = field(rows, key);
+    if (v == nullptr || !v->is_object()) return;
+    for (const auto& [name, content] : v->items()) {
+      if (!content.is_array()) continue;
+      Json& list = state.tables[name];
+      if (list.is_null()) list = Json::array();
+      // A table that is not a list is left alone, as a mutation leaves it.
+      if (!list.is_array()) continue;
+      apply(list, content);
+      touched.insert(name);
+    }
+  };
+  each_table("tables", upsert_rows);
+  each_table("supprimes", remove_rows);
+
+  // A principal row older than a change the principal has not pulled must not hide that change.
+  for (const Json& m : state.mutations)
+    if (touched.contains(text_field(m, "table"))) lay_mutation(state.tables, m);
+  ++state.revision;
+  return std::nullopt;
 }
 
 Json active_sessions_json(const WifiServerState& state, std::int64_t now_ms) {

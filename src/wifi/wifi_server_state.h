@@ -96,6 +96,9 @@ struct WifiServerState {
   std::uint16_t port = 47820;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
+  /// Set once a snapshot carrying its tables was applied: until then the tables are not the
+  /// principal's data, and changed rows alone would serve phones a partial copy as if whole.
+  bool copie_complete = false;
 
   WifiServices services = WifiServices::system();
   /// Failed sign-ins and invitation codes, for the back-off and the locks.
@@ -117,6 +120,14 @@ Json public_account(const Json& account);
 /// Lays the principal's snapshot over the state (fields of the wrong type are skipped one by
 /// one); the changes the principal has not pulled stay visible; the revision rises by one.
 void apply_snapshot(WifiServerState& state, const Json& snapshot);
+
+/// Lays the principal's changed rows over the copy: the small parts (profile, accounts,
+/// invitations, tombstones) as apply_snapshot takes them, each row of `tables` (table name →
+/// list) put in place of the row with its `id` or appended, each id of `supprimes` (table name →
+/// list of ids) removed; the unpulled changes are laid again over the tables touched, and the
+/// revision rises by one. Refused, with nothing changed, while the server holds no complete
+/// copy: the refusal text then begins with "Copie complète requise : ".
+std::optional<std::string> apply_snapshot_rows(WifiServerState& state, const Json& rows);
 
 /// The active sessions as the principal sees them, in list order.
 Json active_sessions_json(const WifiServerState& state, std::int64_t now_ms);

@@ -1,12 +1,17 @@
-// The six team-server commands through the command registry, as the bridge calls them.
+// The seven team-server commands through the command registry, as the bridge calls them.
 #include "wifi/wifi_commands.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "wifi_test_support.h"
 
 namespace tekvor::wifi::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Commands : ::testing::Test {
   TestClock clock;
@@ -29,13 +34,14 @@ struct Commands : ::testing::Test {
   }
 };
 
-TEST_F(Commands, AllSixAreRegisteredWithTheirArguments) {
+TEST_F(Commands, AllSevenAreRegisteredWithTheirArguments) {
   for (const char* name : {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi", "maj_snapshot_wifi",
-                           "tirer_mutations_wifi", "revoquer_session_wifi"})
+                           "maj_lignes_snapshot_wifi", "tirer_mutations_wifi", "revoquer_session_wifi"})
     EXPECT_TRUE(registry.contains(name)) << name;
   EXPECT_EQ(run("demarrer_serveur_wifi", {{"port", 70000}, {"snapshotJson", "{}"}}).error(),
             "Argument invalide : port (entier de 0 à 65535 attendu)");
   EXPECT_EQ(run("revoquer_session_wifi").error(), "Argument manquant : token");
+  EXPECT_EQ(run("maj_lignes_snapshot_wifi").error(), "Argument manquant : lignesJson");
 }
 
 TEST_F(Commands, StatusBeforeAnyStartIsInactive) {
@@ -66,6 +72,35 @@ TEST_F(Commands, UnreadableSnapshotFailsTheUpdateButNotTheStart) {
   const Json started = run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", "{"}});
   EXPECT_EQ(started["actif"], true);
   EXPECT_EQ(started["revision"], 0);
+}
+
+TEST_F(Commands, ChangedRowsNeedACompleteCopyFirstThenRaiseTheRevisionAndAreSaved) {
+  const fs::path folder = fs::temp_directory_path() / ("tekvor-wifi-commands-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  wifi.state->services = test_services(clock, folder);
+  const Json rows{{"tables", {{"module1", Json::array({{{"id", "r2"}}})}}}, {"supprimes", {{"module1", {"r1"}}}}};
+
+  const CommandResult early = run("maj_lignes_snapshot_wifi", {{"lignesJson", rows.dump()}});
+  ASSERT_FALSE(early.is_ok());
+  EXPECT_EQ(early.error().rfind("Copie complète requise : ", 0), 0u) << early.error();
+  const CommandResult garbled = run("maj_lignes_snapshot_wifi", {{"lignesJson", "{"}});
+  ASSERT_FALSE(garbled.is_ok());
+  EXPECT_EQ(garbled.error().rfind("Lignes JSON invalides : ", 0), 0u) << garbled.error();
+  EXPECT_EQ(run_json("etat_serveur_wifi")["revision"], 0);
+
+  EXPECT_EQ(run("maj_snapshot_wifi", {{"snapshotJson", small_snapshot().dump()}}).value(),
+            R"({"ok":true,"revision":1})");
+  EXPECT_EQ(run("maj_lignes_snapshot_wifi", {{"lignesJson", rows.dump()}}).value(), R"({"ok":true,"revision":2})");
+  {
+    std::lock_guard<std::mutex> guard(*wifi.lock);
+    EXPECT_EQ(wifi.state->tables["module1"], Json::array({{{"id", "r2"}}}));
+    // The revision on disk follows, so that a restart never lowers it.
+    std::ifstream in(*state_file_path(*wifi.state));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(Json::parse(text.str())["revision"], 2);
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(Commands, StopTwiceSucceedsAndKeepsTheState) {

@@ -119,6 +119,114 @@ TEST_F(State, UnpulledChangesStayVisibleThroughASnapshotThatLacksThem) {
   EXPECT_EQ(state.tables["module1"][0]["id"], "r1");
 }
 
+// --- Changed rows over the copy -----------------------------------------------------------------
+
+std::vector<std::string> ids_of(const Json& list) {
+  std::vector<std::string> ids;
+  for (const Json& r : list) ids.push_back(r.value("id", ""));
+  return ids;
+}
+
+TEST_F(State, ChangedRowsReplaceInPlaceAppendAndRemoveByIdLeavingOtherTablesAlone) {
+  Json whole = small_snapshot();
+  whole["tables"]["module2"] = Json::array({{{"id", "p1"}}, {{"id", "p2"}}});
+  apply_snapshot(state, whole);
+  const std::uint64_t before = state.revision;
+
+  EXPECT_EQ(apply_snapshot_rows(state, Json::parse(R"({"tables": {
+      "module1": [{"id": "r2", "titre": "Clavier"}, {"id": "r1", "titre": "Écran remplacé"}],
+      "module3": [{"id": "n1"}], "cassee": [{"id": "x"}]}})")),
+            std::nullopt);
+  EXPECT_EQ(ids_of(state.tables["module1"]), (std::vector<std::string>{"r1", "r2"}));
+  EXPECT_EQ(state.tables["module1"][0]["titre"], "Écran remplacé");
+  EXPECT_EQ(state.tables["module1"][0].count("version_enregistrement"), 0u);  // replaced whole
+  EXPECT_EQ(ids_of(state.tables["module3"]), std::vector<std::string>{"n1"});
+  EXPECT_EQ(state.tables["cassee"], "pas une liste");
+  EXPECT_EQ(ids_of(state.tables["module2"]), (std::vector<std::string>{"p1", "p2"}));
+  EXPECT_EQ(state.revision, before + 1);
+
+  EXPECT_EQ(apply_snapshot_rows(state, Json::parse(R"({"tables": {"module1": [{"id": "r3"}]},
+      "supprimes": {"module1": ["r1", "absent", 7], "module2": ["p1"]}})")),
+            std::nullopt);
+  EXPECT_EQ(ids_of(state.tables["module1"]), (std::vector<std::string>{"r2", "r3"}));
+  EXPECT_EQ(ids_of(state.tables["module2"]), std::vector<std::string>{"p2"});
+  EXPECT_EQ(state.revision, before + 2);
+}
+
+TEST_F(State, ChangedRowsTakeTheSmallPartsWholeAndKeepTheAccountGuards) {
+  const std::string ben = login(state, "ben", "pinben");
+  call(ApiRoute::Login, request("POST", "/api/wifi/login",
+                                {{"identifiant", "neo"},
+                                 {"pin_hash_hex", "pinneo"},
+                                 {"mot_de_passe_hash_hex", "mdpneo"},
+                                 {"nouveau_sel_hex", "1111"},
+                                 {"nouveau_pin_hash_hex", "np"},
+                                 {"nouveau_mdp_hash_hex", "nm"}}));
+  Json rows = small_snapshot();
+  rows.erase("tables");
+  rows["structure"] = {{"nomOrganisme", "Atelier Kossi & Fils"}};
+  rows["comptes"].erase(1);  // ben is no longer an account
+  rows["tombstones"] = Json::array();
+
+  ASSERT_EQ(apply_snapshot_rows(state, rows), std::nullopt);
+  EXPECT_EQ(state.structure["nomOrganisme"], "Atelier Kossi & Fils");
+  EXPECT_EQ(state.tombstones, Json::array());
+  // The server's first-access change is unpulled: the principal's older accounts wait.
+  EXPECT_EQ(state.comptes.size(), 5u);
+  EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "np");
+  EXPECT_EQ(ids_of(state.tables["module1"]), std::vector<std::string>{"r1"});
+
+  pull(state);
+  ASSERT_EQ(apply_snapshot_rows(state, rows), std::nullopt);
+  EXPECT_EQ(state.comptes.size(), 4u);
+  EXPECT_EQ(check(state, ben)["erreur"], "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(State, AnUnpulledChangeStaysOverAnOlderRowOrADeletionInChangedRows) {
+  const std::string token = login(state, "ben", "pinben");
+  upsert(token, "op-1", "r1");
+  upsert(token, "op-2", "neuf");
+  ASSERT_EQ(state.tables["module1"][0]["version_enregistrement"], 6);
+
+  ASSERT_EQ(apply_snapshot_rows(state, Json::parse(R"({"tables": {"module1": [
+      {"id": "r1", "titre": "Écran cassé", "version_enregistrement": 5, "op_uuid": "op-0"}]},
+      "supprimes": {"module1": ["neuf"]}})")),
+            std::nullopt);
+  EXPECT_EQ(ids_of(state.tables["module1"]), (std::vector<std::string>{"r1", "neuf"}));
+  EXPECT_EQ(state.tables["module1"][0]["op_uuid"], "op-1");
+  EXPECT_EQ(state.tables["module1"][0]["version_enregistrement"], 6);
+
+  // Pulled and applied by the principal: its rows are authoritative again.
+  pull(state);
+  ASSERT_EQ(apply_snapshot_rows(state, Json::parse(R"({"tables": {"module1": [
+      {"id": "r1", "version_enregistrement": 7, "op_uuid": "op-1"}]}, "supprimes": {"module1": ["neuf"]}})")),
+            std::nullopt);
+  EXPECT_EQ(ids_of(state.tables["module1"]), std::vector<std::string>{"r1"});
+  EXPECT_EQ(state.tables["module1"][0]["version_enregistrement"], 7);
+}
+
+TEST(StateWithoutCopy, ChangedRowsAreRefusedUntilACompleteCopyArrives) {
+  TestClock clock;
+  WifiServerState state;
+  state.services = test_services(clock, std::nullopt);
+  const Json rows = Json::parse(R"({"structure": {"nomOrganisme": "Atelier"}, "tables": {"module1": [{"id": "r1"}]}})");
+
+  const auto refusal = apply_snapshot_rows(state, rows);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(refusal->rfind("Copie complète requise : ", 0), 0u) << *refusal;
+  EXPECT_EQ(state.tables, Json::object());
+  EXPECT_EQ(state.structure, Json::object());
+  EXPECT_EQ(state.revision, 0u);
+
+  // A snapshot without tables is no copy of the data either.
+  apply_snapshot(state, Json::parse(R"({"structure": {}})"));
+  EXPECT_TRUE(apply_snapshot_rows(state, rows).has_value());
+  apply_snapshot(state, Json::parse(R"({"tables": {}})"));
+  EXPECT_EQ(apply_snapshot_rows(state, rows), std::nullopt);
+  EXPECT_EQ(ids_of(state.tables["module1"]), std::vector<std::string>{"r1"});
+  EXPECT_EQ(state.revision, 3u);
+}
+
 TEST_F(State, SecondPullInARowIsEmpty) {
   const std::string token = login(state, "ben", "pinben");
   call(ApiRoute::Rejoindre, request("POST", "/api/wifi/rejoindre", {{"code", "777777"}}));

@@ -12,6 +12,8 @@ export interface CommandesHote {
   arreter_serveur_wifi: { args: Record<string, never>; resultat: null };
   etat_serveur_wifi: { args: Record<string, never>; resultat: string };
   maj_snapshot_wifi: { args: { snapshotJson: string }; resultat: string };
+  /** Only the rows changed since the previous copy; refused while the server holds no complete one. */
+  maj_lignes_snapshot_wifi: { args: { lignesJson: string }; resultat: string };
   tirer_mutations_wifi: { args: Record<string, never>; resultat: string };
   revoquer_session_wifi: { args: { token: string }; resultat: null };
 }

@@ -3,7 +3,8 @@
 // phone joins and saves tickets one after another. For each: the time from the phone's click to
 // the ticket in the owner's list (filtered by a search, so that reading the page stays cheap),
 // the host commands of the pull cycle meanwhile (their time and the copy's size), and the
-// longest gap between two painted frames of the window.
+// longest gap between two painted frames of the window. At the end, the cost of handing the host
+// a complete copy, and of handing it one changed row.
 //   cd ui && node bench/desktop/equipe-fenetre.mjs [records=20000] [saves=3]
 import { demarrerXvfb, ouvrirSession } from '../../e2e/desktop/harness.mjs';
 import { cliquer, saisir, choisir, texte } from '../../e2e/desktop/actionsFenetre.mjs';
@@ -170,13 +171,26 @@ try {
          pousses.push(performance.now() - debut);
        }
        actif = false;
-       fini({ lecture, json, pousses, octets: texte.length, pireImage });
+       // What a cycle hands over now: one changed row, over the complete copy just laid.
+       const lignes = JSON.stringify({ structure: {}, comptes, invitations: [], tombstones: [],
+         tables: { interventions_it: [{ ...tickets[7], observations: 'Ventilateur changé' }] }, supprimes: {} });
+       const partielles = [];
+       for (let i = 0; i < 3; i += 1) {
+         debut = performance.now();
+         await window.__TEKVOR_HOST__.invoke('maj_lignes_snapshot_wifi', { lignesJson: lignes });
+         partielles.push(performance.now() - debut);
+       }
+       fini({ lecture, json, pousses, octets: texte.length, pireImage, partielles, octetsLignes: lignes.length });
      };`,
   );
   console.log(
     `lecture de la table entière : ${parts.lecture.toFixed(0)} ms ; JSON.stringify de la copie : ${parts.json.toFixed(0)} ms ; ` +
       `maj_snapshot_wifi (${(parts.octets / 1e6).toFixed(1)} Mo) : ${parts.pousses.map((x) => x.toFixed(0)).join(', ')} ms ; ` +
       `plus longue image pendant les remises : ${parts.pireImage.toFixed(0)} ms`,
+  );
+  console.log(
+    `maj_lignes_snapshot_wifi (une ligne, ${parts.octetsLignes} octets) : ` +
+      `${parts.partielles.map((x) => x.toFixed(0)).join(', ')} ms`,
   );
 } finally {
   await navigateur.close();

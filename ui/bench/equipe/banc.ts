@@ -2,7 +2,7 @@
 // of one cycle on the interface thread with a store of n tickets: the first one (the whole copy is
 // built and handed over), one when the team server has nothing new (no copy is pushed), and one
 // when a collaborator's change arrives (the change is applied, the copy brought up to date by
-// re-reading that row only, and handed over). The host is a stand-in that answers at once, so the
+// re-reading that row only, and only that row handed over). The host is a stand-in that answers at once, so the
 // figures are the interface's own work.
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { suivreChangements } from '../../store/changements';
@@ -35,6 +35,7 @@ async function cycle(n: number, tours: number) {
     revision: 1,
   });
   let octetsPousses = 0;
+  let octetsLignes = 0;
   const c = creerCyclePrincipal({
     db,
     suivi: suivreChangements(db),
@@ -44,6 +45,9 @@ async function cycle(n: number, tours: number) {
       tirer: async () => reponse,
       pousser: async (json) => {
         octetsPousses = json.length;
+      },
+      pousserLignes: async (json) => {
+        octetsLignes = json.length;
       },
     },
   });
@@ -75,7 +79,7 @@ async function cycle(n: number, tours: number) {
     un.push(performance.now() - debut);
   }
   db.close();
-  return { n, premiereMs, rienMs: mediane(rien), rien, unMs: mediane(un), un, octetsPousses };
+  return { n, premiereMs, rienMs: mediane(rien), rien, unMs: mediane(un), un, octetsPousses, octetsLignes };
 }
 
 declare global {

@@ -16,7 +16,8 @@ try {
     `  rien de neuf (aucune copie reconstruite) : ${ms(r.rienMs)}  (${r.rien.map(ms).join(', ')})  cible < 5 ms`,
   );
   console.log(`  une modification appliquée + copie poussée : ${ms(r.unMs)}  (${r.un.map(ms).join(', ')})`);
-  console.log(`  copie poussée : ${(r.octetsPousses / 1e6).toFixed(1)} Mo de JSON`);
+  console.log(`  copie complète (premier cycle) : ${(r.octetsPousses / 1e6).toFixed(1)} Mo de JSON`);
+  console.log(`  lignes modifiées poussées ensuite : ${r.octetsLignes} octets de JSON`);
 } finally {
   await fermer();
 }

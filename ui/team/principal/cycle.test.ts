@@ -1,19 +1,22 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { suivreChangements } from '../../store/changements';
 import type { BaseTekvor } from '../../store/db';
-import { enregistrerInvitations, lireInvitations } from '../../store/equipe';
+import { enregistrerInvitations, lireDonneesEquipe, lireInvitations } from '../../store/equipe';
 import { lireEntreesRecentes, verifierJournal } from '../../store/journal';
 import { lireMutationsEnAttente, lireMutationsRefusees } from '../../store/mutationsWifi';
 import { horlogeParTest, nouvelleBase } from '../../store/outils-test';
-import { enregistrerEnregistrement } from '../../store/records';
+import { enregistrerEnregistrement, supprimerEnregistrements } from '../../store/records';
 import { lireTombstones } from '../../store/tombstones';
-import { creerCyclePrincipal, ESSAIS_MAX, type CibleAppliquee } from './cycle';
-import type { Snapshot } from './snapshot';
+import { creerCyclePrincipal, ESSAIS_MAX, type CibleAppliquee, type OptionsCycle } from './cycle';
+import { modeleHote, parId } from './outils-test';
+import { construireSnapshot, type Snapshot } from './snapshot';
 
 horlogeParTest();
 
 const TABLE = 'interventions_it';
+const sauver = (db: BaseTekvor, id: string, extra: Record<string, unknown> = {}) =>
+  enregistrerEnregistrement(db, TABLE, { id, numero_ticket: id, ...extra }, 'jean');
 const upsert = (id: string, op: string, extra: Record<string, unknown> = {}) => ({
   type: 'upsert',
   table: TABLE,
@@ -22,25 +25,61 @@ const upsert = (id: string, op: string, extra: Record<string, unknown> = {}) => 
   utilisateur: 'grace',
 });
 
-/** A team server stand-in: each pull hands over the next prepared answer; pushes are recorded. */
-function serveur(db: BaseTekvor, tirages: Record<string, unknown>[]) {
+const PROFIL = { ...PROFIL_PAR_DEFAUT, nomOrganisme: 'Atelier Mpila' };
+
+/**
+ * A team server stand-in: each pull hands over the next prepared answer; pushes are laid over a
+ * model of the host's copy, and each call is recorded ('complet' or 'lignes'). `pannes` makes
+ * the next calls of a command fail.
+ */
+function serveur(db: BaseTekvor, tirages: Record<string, unknown>[], options: Partial<OptionsCycle> = {}) {
   const pousses: Snapshot[] = [];
+  const appels: Array<'complet' | 'lignes'> = [];
   const appliquees: CibleAppliquee[][] = [];
+  const pannes = { complet: 0, lignes: 0 };
+  const hote = modeleHote();
   const suivi = suivreChangements(db);
   const cycle = creerCyclePrincipal({
     db,
     suivi,
-    profil: () => ({ ...PROFIL_PAR_DEFAUT, nomOrganisme: 'Atelier Mpila' }),
+    profil: () => PROFIL,
     invitationsEnMemoire: () => [],
     surDonneesAppliquees: (cibles) => void appliquees.push([...cibles]),
     pont: {
       tirer: async () => JSON.stringify(tirages.shift() ?? { mutations: [] }),
       pousser: async (json) => {
+        appels.push('complet');
+        if (pannes.complet > 0 && pannes.complet--) throw new Error('Serveur occupé');
         pousses.push(JSON.parse(json));
+        hote.complet(json);
+      },
+      pousserLignes: async (json) => {
+        appels.push('lignes');
+        if (pannes.lignes > 0 && pannes.lignes--) throw new Error('Serveur occupé');
+        hote.lignes(json);
       },
     },
+    ...options,
   });
-  return { cycle, pousses, appliquees };
+  return { cycle, pousses, appels, appliquees, pannes, hote };
+}
+
+/** The complete copy of the store now, comparable with the host model's. */
+async function copieDuMagasin(db: BaseTekvor): Promise<Snapshot> {
+  return parId(JSON.stringify(construireSnapshot(await lireDonneesEquipe(db), PROFIL, [])));
+}
+
+/** A small seeded generator, so that a failing sequence can be replayed. */
+function generateur(graine: number) {
+  let etat = graine;
+  const suivant = () => {
+    etat = (etat * 1103515245 + 12345) % 2 ** 31;
+    return etat / 2 ** 31;
+  };
+  return {
+    entier: (n: number) => Math.floor(suivant() * n),
+    choisir: <T>(v: readonly T[]) => v[Math.floor(suivant() * v.length)],
+  };
 }
 
 describe("the principal's pull cycle", () => {
@@ -118,15 +157,15 @@ describe("the principal's pull cycle", () => {
     expect(await lireInvitations(db)).toEqual([]);
   });
 
-  it('pushes a copy first, then only when the store changed', async () => {
+  it('pushes a complete copy first, then only the changed rows, and only when the store changed', async () => {
     const db = nouvelleBase();
     await enregistrerEnregistrement(db, TABLE, { id: 'F-1', numero_ticket: 'F-1' }, 'jean', true);
     await enregistrerEnregistrement(db, TABLE, { id: 'R-1', numero_ticket: 'R-1' }, 'jean');
     await enregistrerInvitations(db, [{ code: '123456', expire_le: '2026-12-14T10:15:00.000Z' } as never]);
-    const { cycle, pousses } = serveur(db, []);
+    const { cycle, pousses, appels, hote } = serveur(db, []);
     await cycle.executer();
     await cycle.executer();
-    expect(pousses).toHaveLength(1);
+    expect(appels).toEqual(['complet']);
     const [copie] = pousses;
     expect(copie.app_nom).toBe('TEKVOR Atelix Pro');
     expect(copie.identifiant_paquet).toBe('com.tekvor.atelix');
@@ -135,35 +174,159 @@ describe("the principal's pull cycle", () => {
     expect(copie.invitations[0].expire_le_ms).toBe(Date.parse('2026-12-14T10:15:00.000Z'));
     await enregistrerEnregistrement(db, TABLE, { id: 'R-2', numero_ticket: 'R-2' }, 'jean');
     await cycle.executer();
-    expect(pousses).toHaveLength(2);
-    expect(pousses[1].tables[TABLE]).toHaveLength(2);
+    expect(appels).toEqual(['complet', 'lignes']);
+    expect(hote.etat()).toEqual(await copieDuMagasin(db));
+    expect(hote.etat()!.tables[TABLE]).toHaveLength(2);
   });
 
-  it('carries a change whose push failed in the next push', async () => {
+  // After a first complete push: what the cycle (or a push) that follows hands over.
+  it.each<[string, (o: ReturnType<typeof serveur> & { db: BaseTekvor }) => Promise<unknown>, string[]]>([
+    ['a local save: its row only', (o) => sauver(o.db, 'R-2'), ['lignes']],
+    [
+      'a team change pushed at once: the small parts with no rows',
+      async (o) => {
+        await o.db.comptes.put({ id: 'c-1', identifiant: 'grace', actif: true });
+        await o.cycle.pousser();
+      },
+      ['lignes'],
+    ],
+    ['a cleared table, read whole again', (o) => o.db.table(TABLE).clear(), ['complet']],
+    [
+      'a push that failed before it, even of changed rows',
+      async (o) => {
+        await sauver(o.db, 'R-2');
+        Object.assign(o.pannes, { lignes: 1, complet: 1 });
+        expect(await o.cycle.executer()).toBe('echec');
+        o.appels.length = 0;
+        await sauver(o.db, 'R-3');
+      },
+      ['complet'],
+    ],
+    [
+      'changed rows the host refuses: the complete copy at once',
+      async (o) => {
+        o.hote.oublier();
+        await sauver(o.db, 'R-2');
+      },
+      ['lignes', 'complet'],
+    ],
+    [
+      'the copy built for the start, outside the pushes',
+      async (o) => {
+        await o.cycle.snapshotJson();
+        await sauver(o.db, 'R-2');
+      },
+      ['complet'],
+    ],
+  ])('after %s', async (_cas, preparer, attendus) => {
     const db = nouvelleBase();
-    const pousses: Snapshot[] = [];
-    let refuser = false;
+    await sauver(db, 'R-1');
+    const o = serveur(db, []);
+    await o.cycle.executer();
+    o.appels.length = 0;
+    await preparer({ ...o, db });
+    await o.cycle.executer();
+    expect(o.appels).toEqual(attendus);
+    expect(o.hote.etat()).toEqual(await copieDuMagasin(db));
+  });
+
+  it('pushes the complete copy after a change is set aside, even when that cycle ends before its push', async () => {
+    // The server's copy still shows the collaborator's version the principal refused.
+    const db = nouvelleBase();
+    const mauvaise = { type: 'upsert', table: 'comptes', record: { id: 'x' } };
+    let panne = false;
+    const tirages = [{ mutations: [mauvaise] }, { mutations: [] }, { mutations: [], sessions: [] }];
+    const { cycle, appels } = serveur(db, tirages, {
+      surSessions: () => {
+        if (panne) throw new Error('Écran fermé');
+      },
+    });
+    for (let i = 1; i < ESSAIS_MAX; i += 1) await cycle.executer();
+    // A retry that leaves it waiting changes no record: changed rows suffice.
+    expect(appels).toEqual(['complet', 'lignes']);
+    panne = true;
+    expect(await cycle.executer()).toBe('echec');
+    expect(await lireMutationsRefusees(db)).toHaveLength(1);
+    panne = false;
+    await cycle.executer();
+    await cycle.executer();
+    expect(appels).toEqual(['complet', 'lignes', 'complet']);
+  });
+
+  it('hands one copy over at a time, in the order built', async () => {
+    const db = nouvelleBase();
+    let liberer = () => {};
+    const appels: string[] = [];
     const cycle = creerCyclePrincipal({
       db,
       suivi: suivreChangements(db),
-      profil: () => PROFIL_PAR_DEFAUT,
+      profil: () => PROFIL,
       invitationsEnMemoire: () => [],
       pont: {
         tirer: async () => JSON.stringify({ mutations: [] }),
-        pousser: async (json) => {
-          if (refuser) throw new Error('Serveur occupé');
-          pousses.push(JSON.parse(json));
+        pousser: () => {
+          appels.push('complet');
+          return new Promise<void>((ok) => (liberer = ok));
         },
+        pousserLignes: async () => void appels.push('lignes'),
       },
     });
-    await cycle.executer();
-    await enregistrerEnregistrement(db, TABLE, { id: 'R-1', numero_ticket: 'R-1' }, 'jean');
-    refuser = true;
-    expect(await cycle.executer()).toBe('echec');
-    refuser = false;
-    await cycle.executer();
-    expect(pousses.map((p) => p.tables[TABLE].map((r) => r.id))).toEqual([[], ['R-1']]);
+    const premier = cycle.executer();
+    await vi.waitFor(() => expect(appels).toEqual(['complet']));
+    await sauver(db, 'R-1');
+    const ensuite = cycle.pousser();
+    await new Promise((ok) => setTimeout(ok, 50));
+    expect(appels).toEqual(['complet']);
+    liberer();
+    await Promise.all([premier, ensuite]);
+    expect(appels).toEqual(['complet', 'lignes']);
   });
+
+  it.each([3, 11, 29])(
+    'keeps the host copy equal to the store after every cycle, whatever fails (seed %i)',
+    async (graine) => {
+      const db = nouvelleBase();
+      const g = generateur(graine);
+      for (let i = 0; i < 30; i += 1) await sauver(db, `T-${i}`);
+      const tirages: Record<string, unknown>[] = [];
+      const o = serveur(db, tirages);
+      const id = () => `T-${g.entier(30)}`;
+      let op = 0;
+      const actions: Array<() => Promise<unknown>> = [
+        () => sauver(db, id(), { nom_client: `Client ${g.entier(100)}` }),
+        () => supprimerEnregistrements(db, TABLE, [id()], 'jean'),
+        () => enregistrerEnregistrement(db, TABLE, { id: id() }, 'jean', true),
+        () => enregistrerEnregistrement(db, 'stocks_materiel', { id: `S-${g.entier(5)}` }, 'jean'),
+        () => db.comptes.put({ id: `c-${g.entier(3)}`, identifiant: 'grace', actif: g.entier(2) === 1 }),
+        async () =>
+          void tirages.push({
+            mutations: [
+              upsert(id(), `op-${(op += 1)}`, { nom_client: 'Grâce' }),
+              { type: 'delete', table: TABLE, id: id(), op_uuid: `op-${(op += 1)}` },
+            ],
+          }),
+        async () =>
+          void tirages.push({ mutations: [{ type: 'upsert', table: 'comptes', record: { id: 'x' } }] }),
+        async () => (o.pannes[g.choisir(['complet', 'lignes'] as const)] = 1),
+        async () => Object.assign(o.pannes, { complet: 1, lignes: 1 }),
+        async () => {
+          o.hote.oublier();
+          await sauver(db, id());
+        },
+        () => o.cycle.pousser().catch(() => undefined),
+        () => db.table(TABLE).clear(),
+      ];
+      let termines = 0;
+      for (let tour = 0; tour < 40; tour += 1) {
+        for (let k = g.entier(3); k > 0; k -= 1) await g.choisir(actions)();
+        if ((await o.cycle.executer()) !== 'termine') continue;
+        termines += 1;
+        expect(o.hote.etat()).toEqual(await copieDuMagasin(db));
+      }
+      expect(termines).toBeGreaterThan(20);
+      expect(o.appels.filter((a) => a === 'lignes').length).toBeGreaterThan(5);
+    },
+  );
 
   it('never runs two cycles at once', async () => {
     const db = nouvelleBase();
@@ -179,7 +342,7 @@ describe("the principal's pull cycle", () => {
       suivi: suivreChangements(db),
       profil: () => PROFIL_PAR_DEFAUT,
       invitationsEnMemoire: () => [],
-      pont: { tirer: async () => 'pas du JSON', pousser: async () => {} },
+      pont: { tirer: async () => 'pas du JSON', pousser: async () => {}, pousserLignes: async () => {} },
     });
     expect(await cycle.executer()).toBe('echec');
   });

@@ -3,6 +3,11 @@
 // invitation news, then hand the server a fresh copy of the data when anything changed since the
 // last one (only the rows written since are read again, `copie.ts`). Cycles never overlap; an
 // error ends the cycle quietly and the next one starts over.
+//
+// The server is handed only the rows written since the previous push when it is known to hold
+// everything before them; otherwise the complete copy goes: first push of this run, previous push
+// failed or built outside the cycle's pushes, a table read whole, a collaborator's change set
+// aside (the server may still show that refused version), or the rows refused by the host.
 import type { Invitation } from '../../domain/invitation';
 import { normaliserInvitations } from '../../domain/invitation';
 import { messageErreur } from '../../domain/erreurs';
@@ -29,10 +34,13 @@ export const UTILISATEUR_WIFI_PAR_DEFAUT = 'collab_wifi';
 /** Attempts before a failing change is set aside so that the ones after it can go through. */
 export const ESSAIS_MAX = 3;
 
-/** The two host commands the cycle calls, as JSON texts. */
+/** The host commands the cycle calls, as JSON texts. */
 export interface PontCycle {
   tirer(): Promise<string>;
+  /** The complete copy (`maj_snapshot_wifi`). */
   pousser(snapshotJson: string): Promise<void>;
+  /** The rows changed since the previous push (`maj_lignes_snapshot_wifi`). */
+  pousserLignes(lignesJson: string): Promise<void>;
 }
 
 export interface OptionsCycle {
@@ -60,7 +68,7 @@ export interface CyclePrincipal {
   executer(): Promise<IssueCycle>;
   /** Builds and pushes the copy now, whatever changed (after a team change). */
   pousser(): Promise<void>;
-  /** The copy as JSON text, for the server's start. */
+  /** The complete copy as JSON text, for the server's start. */
   snapshotJson(): Promise<string>;
 }
 
@@ -96,15 +104,55 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
   let enCours = false;
   /** Store generation at the last push; null before the first push of this run. */
   let generationPoussee: number | null = null;
+  /** The server may lack something the previous build took: the next push is complete. */
+  let completeRequise = true;
   /** The waiting list was empty when last written by this cycle: a quiet cycle reads nothing. */
   let fileConnueVide = false;
+  /**
+   * Changes set aside so far, and how many of them a complete push has followed: until one does,
+   * the server may still show a collaborator's version the principal refused, which no changed
+   * row would correct.
+   */
+  let misesDeCote = 0;
+  let misesDeCoteCorrigees = 0;
   const copie = creerCopieEquipe(o);
+  /**
+   * Builds and hand-overs run one after the other, in the order asked: the host runs each command
+   * on its own thread, so two pushes in flight could land in either order, and changed rows laid
+   * over a newer complete copy would bring older rows back.
+   */
+  let envois: Promise<unknown> = Promise.resolve();
+  function enSuite<T>(travail: () => Promise<T>): Promise<T> {
+    const suite = envois.then(travail, travail);
+    envois = suite.catch(() => undefined);
+    return suite;
+  }
 
-  async function pousserSnapshot() {
-    // Read before building: a write that lands while the copy is built is pushed next time.
-    const generation = o.suivi.generation();
-    await o.pont.pousser(await copie.construire());
-    generationPoussee = generation;
+  function pousserSnapshot(): Promise<void> {
+    return enSuite(async () => {
+      // Read before building: a write that lands while the copy is built is pushed next time.
+      const generation = o.suivi.generation();
+      const aCorriger = misesDeCote;
+      const construite = await copie.construire();
+      const complete = completeRequise || aCorriger !== misesDeCoteCorrigees;
+      const lignes = complete ? null : construite.lignes;
+      // Until this push is known to have arrived, the rows it carries exist only here.
+      completeRequise = true;
+      let remis = false;
+      if (lignes !== null) {
+        // Refused (the server holds no complete copy, say) or failed: the complete copy goes now.
+        remis = await o.pont.pousserLignes(lignes).then(
+          () => true,
+          () => false,
+        );
+      }
+      if (!remis) {
+        await o.pont.pousser(construite.complet());
+        misesDeCoteCorrigees = aCorriger;
+      }
+      completeRequise = false;
+      generationPoussee = generation;
+    });
   }
 
   /** Applies the waiting changes in order; returns the records they touched. */
@@ -134,6 +182,7 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
           { mutation: tete.mutation, raison: messageErreur(e), le: horodatageMaintenant() },
           reste,
         );
+        misesDeCote += 1;
         o.surRefus?.();
         file = reste;
         continue;
@@ -169,7 +218,11 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
         const sessions = Array.isArray(resultat.sessions) ? lireSessions(resultat.sessions) : undefined;
         o.surSessions?.(sessions, revision);
       }
-      if (generationPoussee === null || o.suivi.generation() !== generationPoussee) await pousserSnapshot();
+      const aPousser =
+        generationPoussee === null ||
+        o.suivi.generation() !== generationPoussee ||
+        misesDeCote !== misesDeCoteCorrigees;
+      if (aPousser) await pousserSnapshot();
       return 'termine';
     } catch {
       return 'echec';
@@ -178,5 +231,15 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
     }
   }
 
-  return { executer, pousser: pousserSnapshot, snapshotJson: () => copie.construire() };
+  return {
+    executer,
+    pousser: pousserSnapshot,
+    snapshotJson: () =>
+      enSuite(async () => {
+        const construite = await copie.construire();
+        // Whether the host took this copy is known to the caller only: the next push is complete.
+        completeRequise = true;
+        return construite.complet();
+      }),
+  };
 }

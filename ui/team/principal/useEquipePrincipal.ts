@@ -82,6 +82,9 @@ export function useEquipePrincipal(o: OptionsEquipe) {
           pousser: async (snapshotJson) => {
             await invoke('maj_snapshot_wifi', { snapshotJson });
           },
+          pousserLignes: async (lignesJson) => {
+            await invoke('maj_lignes_snapshot_wifi', { lignesJson });
+          },
         },
         profil: () => profilRef.current,
         invitationsEnMemoire: () => invitationsRef.current,
