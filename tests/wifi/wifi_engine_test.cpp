@@ -252,8 +252,10 @@ TEST(Listener, TakesTheNextPortWhenTheRequestedOneIsBusy) {
 
 TEST(Listener, FallsBackToASystemPortWhenTheWholeDefaultRangeIsBusy) {
   std::vector<std::unique_ptr<Occupied>> busy;
-  // A port another program already holds is just as busy for the server.
-  for (std::uint16_t p = 47820; p < 47830; ++p) busy.push_back(std::make_unique<Occupied>(p));
+  // A port another program already holds is just as busy for the server. Held with the server's
+  // own option, so that connections of earlier runs still closing on these ports cannot leave one
+  // of them free.
+  for (std::uint16_t p = 47820; p < 47830; ++p) busy.push_back(std::make_unique<Occupied>(p, /*like_the_server=*/true));
   WifiRuntime runtime;
   const auto outcome = start_server(0, test_assets(), runtime);
   ASSERT_TRUE(std::holds_alternative<Json>(outcome));
