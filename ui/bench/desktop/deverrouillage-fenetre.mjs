@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { demarrerXvfb, ouvrirSession } from '../../e2e/desktop/harness.mjs';
+import { cliquer, saisir, creerProprietaire } from '../../e2e/desktop/actionsFenetre.mjs';
 
 const RUNS = Number(process.argv[2] ?? 5);
 const PIN = '305917';
@@ -20,22 +21,6 @@ function debutProcessusMs() {
   return (boot + Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19]) / ticks) * 1000;
 }
 
-const TROUVER = `const b = [...document.querySelectorAll('button')].find((x) => (x.getAttribute('aria-label') ?? x.textContent.trim()) === arguments[0]);`;
-const cliquer = (s, nom) => s.exec(`${TROUVER} b.click(); return true;`, [nom]);
-const saisir = (s, libelle, valeur) =>
-  s.exec(
-    `const l = [...document.querySelectorAll('label')].find((x) => x.textContent.trim() === arguments[0]);
-     const champ = l.control ?? document.getElementById(l.htmlFor);
-     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(champ, arguments[1]);
-     champ.dispatchEvent(new Event('input', { bubbles: true }));
-     return true;`,
-    [libelle, valeur],
-  );
-const contient = (s, t) =>
-  s.attendre(() => s.exec('return document.body.innerText.includes(arguments[0])', [t]), {
-    delai: 60_000,
-    quoi: t,
-  });
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const xvfb = await demarrerXvfb();
@@ -48,10 +33,7 @@ const pireImage = [];
 try {
   const s0 = await ouvrirSession(xvfb.display, { home });
   try {
-    await contient(s0, "Initialisation de l'appareil maître");
-    await saisir(s0, 'Code PIN personnel (6 chiffres) *', PIN);
-    await cliquer(s0, 'Créer le compte et démarrer');
-    await contient(s0, 'Tableau de bord');
+    if (!(await creerProprietaire(s0, PIN))) throw new Error('Création du propriétaire impossible');
   } finally {
     await s0.close();
   }

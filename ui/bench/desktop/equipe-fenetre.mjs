@@ -7,7 +7,7 @@
 // a complete copy, and of handing it one changed row.
 //   cd ui && node bench/desktop/equipe-fenetre.mjs [records=20000] [saves=3]
 import { demarrerXvfb, ouvrirSession } from '../../e2e/desktop/harness.mjs';
-import { cliquer, saisir, choisir, texte } from '../../e2e/desktop/actionsFenetre.mjs';
+import { cliquer, saisir, choisir, texte, creerProprietaire } from '../../e2e/desktop/actionsFenetre.mjs';
 import {
   HOTE_EQUIPE,
   NOM_MODULE_TICKETS,
@@ -68,10 +68,7 @@ const xvfb = await demarrerXvfb();
 const s = await ouvrirSession(xvfb.display);
 const navigateur = await lancerNavigateurTelephones();
 try {
-  await attendreTexte(s, "Initialisation de l'appareil maître");
-  await saisir(s, 'Code PIN personnel (6 chiffres) *', '305917');
-  await cliquer(s, 'Créer le compte et démarrer');
-  await attendreTexte(s, 'Tableau de bord');
+  if (!(await creerProprietaire(s, '305917'))) throw new Error('Création du propriétaire impossible');
   const resultat = await remplir(s, N);
   if (resultat !== true) throw new Error(`Remplissage impossible : ${resultat}`);
 

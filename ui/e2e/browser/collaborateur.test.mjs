@@ -1,4 +1,4 @@
-/* global document, window -- used inside page.evaluate, which runs in the page */
+/* global window -- used inside page.evaluate, which runs in the page */
 // A collaborator's phone against the real team server (the host's own server code over the
 // embedded interface, driven line by line as the desktop host drives it), reached by a name that
 // is not loopback, so that the page is not a secure context: no web crypto, no randomUUID. The
@@ -22,6 +22,7 @@ import {
   ouvrirTickets,
   validerEtPersonnaliser,
   ecritureALaMain,
+  deuxSaisiesHorsLigne,
 } from './telephone.mjs';
 
 const SERVEUR =
@@ -170,19 +171,10 @@ describe('un collaborateur sur le Wi-Fi de l’équipe', { timeout: 600_000 }, (
     );
 
     // The link drops: two saves wait in the queue, shown at once, then arrive once, in order.
-    await page.route('**/api/wifi/**', (route) => route.abort());
-    await nouveauTicket(page, 'Pharmacie du Plateau');
-    await page
-      .getByText('Hors ligne : opération mise en brouillon local', { exact: false })
-      .first()
-      .waitFor();
-    await nouveauTicket(page, 'Hôtel Olympic');
-    await page.getByText('2 opération(s) en attente', { exact: false }).waitFor();
-    await page.getByText('Total (3)').waitFor();
-    await capture(page, 'collaborateur-hors-ligne-telephone.png');
-    await page.unroute('**/api/wifi/**');
-    await page.getByText('Connecté au Wi-Fi équipe').waitFor({ timeout: 20_000 });
-    await page.waitForFunction(() => !document.body.textContent.includes('opération(s) en attente'));
+    await deuxSaisiesHorsLigne(page, async () => {
+      await page.getByText('Total (3)').waitFor();
+      await capture(page, 'collaborateur-hors-ligne-telephone.png');
+    });
     const rejoues = await serveur.tirer();
     assert.deepEqual(
       rejoues.mutations.map((m) => m.record.nom_client),

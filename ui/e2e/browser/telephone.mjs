@@ -1,3 +1,4 @@
+/* global document -- used inside page.waitForFunction, which runs in the page */
 // A collaborator's phone in headless Chromium, shared by the suites that drive one: a phone-sized
 // context on a team address that is not loopback (so the page is not a secure context), the join
 // with an invitation and the first-access personalisation, and a new ticket in module 1.
@@ -84,3 +85,19 @@ export const ecritureALaMain = (page) =>
     });
     return r.status;
   });
+
+/**
+ * Cuts the phone off from the team server, saves two tickets there (both wait in its queue), runs
+ * `pendantLaCoupure` while they wait, then brings the link back and waits until the queue is empty.
+ */
+export async function deuxSaisiesHorsLigne(page, pendantLaCoupure = async () => undefined) {
+  await page.route('**/api/wifi/**', (route) => route.abort());
+  await nouveauTicket(page, 'Pharmacie du Plateau');
+  await page.getByText('Hors ligne : opération mise en brouillon local', { exact: false }).first().waitFor();
+  await nouveauTicket(page, 'Hôtel Olympic');
+  await page.getByText('2 opération(s) en attente', { exact: false }).waitFor();
+  await pendantLaCoupure();
+  await page.unroute('**/api/wifi/**');
+  await page.getByText('Connecté au Wi-Fi équipe').waitFor({ timeout: 20_000 });
+  await page.waitForFunction(() => !document.body.textContent.includes('opération(s) en attente'));
+}

@@ -54,3 +54,12 @@ export const saisirChamp = (s, debut, valeur) =>
      return true;`,
     [debut, valeur],
   );
+
+/** The first start: the owner's PIN, then the home screen. False when a control is missing. */
+export async function creerProprietaire(s, pin) {
+  await attendreTexte(s, "Initialisation de l'appareil maître");
+  if (!(await saisir(s, 'Code PIN personnel (6 chiffres) *', pin))) return false;
+  if (!(await cliquer(s, 'Créer le compte et démarrer'))) return false;
+  await attendreTexte(s, 'Tableau de bord — Mon Entreprise');
+  return true;
+}

@@ -1,12 +1,12 @@
 // Documents in the real desktop window: the list of module 1 exported as a PDF lands in the
 // Documents folder under the product's folder, and the A4 viewer pages through its sheets.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { demarrerXvfb, ouvrirSession } from './harness.mjs';
-import { cliquer, texte, saisir, apresRendu, attendreTexte } from './actionsFenetre.mjs';
+import { fenetreDeSuite } from './harness.mjs';
+import { cliquer, texte, apresRendu, attendreTexte, creerProprietaire } from './actionsFenetre.mjs';
 
 const PIN = '305917';
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
@@ -26,22 +26,10 @@ const importerCsv = (s, nombre) =>
   );
 
 describe('documents dans la fenêtre de bureau', { timeout: 180_000 }, () => {
-  let xvfb;
-  let s;
-  before(async () => {
-    xvfb = await demarrerXvfb();
-    s = await ouvrirSession(xvfb.display);
-  });
-  after(async () => {
-    await s?.close();
-    xvfb?.stop();
-  });
+  const s = fenetreDeSuite();
 
   it('saves the list PDF under Documents and pages through the A4 viewer', async () => {
-    await attendreTexte(s, "Initialisation de l'appareil maître");
-    assert.ok(await saisir(s, 'Code PIN personnel (6 chiffres) *', PIN));
-    assert.ok(await cliquer(s, 'Créer le compte et démarrer'));
-    await attendreTexte(s, 'Tableau de bord — Mon Entreprise');
+    assert.ok(await creerProprietaire(s, PIN));
     assert.ok(await cliquer(s, 'Charger des exemples (5 modules)'));
     await s.attendre(() => s.exec("return document.querySelector('.acces-rapide button') !== null"), {
       quoi: 'les accès rapides',

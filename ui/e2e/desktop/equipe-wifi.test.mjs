@@ -6,12 +6,13 @@
 // phone's conflict dialog; a reader cannot write, and the owner cuts a device off.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { demarrerXvfb, ouvrirSession } from './harness.mjs';
+import { fenetreDeSuite } from './harness.mjs';
 import {
   apresRendu,
   attendreTexte,
   choisir,
   cliquer,
+  creerProprietaire,
   saisir,
   saisirChamp,
   texte,
@@ -26,6 +27,7 @@ import {
   ouvrirTickets,
   validerEtPersonnaliser,
   ecritureALaMain,
+  deuxSaisiesHorsLigne,
 } from '../browser/telephone.mjs';
 import { capture } from '../browser/outils.mjs';
 
@@ -81,27 +83,19 @@ async function creerCollaborateur(s, { nom, identifiant, role }) {
 const INITIAL = { motDePasse: 'initial1', pin: '482615' };
 
 describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des téléphones", { timeout: 600_000 }, () => {
-  let xvfb;
-  let s;
+  const s = fenetreDeSuite();
   let navigateur;
   let telephone;
 
   before(async () => {
-    xvfb = await demarrerXvfb();
-    s = await ouvrirSession(xvfb.display);
     navigateur = await lancerNavigateurTelephones();
   });
   after(async () => {
     await navigateur?.close();
-    await s?.close();
-    xvfb?.stop();
   });
 
   it("a phone joins with its invitation; its ticket reaches the owner's list and journal", async () => {
-    await attendreTexte(s, "Initialisation de l'appareil maître");
-    assert.ok(await saisir(s, 'Code PIN personnel (6 chiffres) *', PIN_PROPRIETAIRE));
-    assert.ok(await cliquer(s, 'Créer le compte et démarrer'));
-    await attendreTexte(s, 'Tableau de bord — Mon Entreprise');
+    assert.ok(await creerProprietaire(s, PIN_PROPRIETAIRE));
     assert.ok(await cliquer(s, 'Équipe'));
     await attendreTexte(s, 'Partage Wi-Fi local multi-appareils');
     const code = await creerCollaborateur(s, {
@@ -170,17 +164,7 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
   it('saves made while the phone is cut off arrive once, in order', async () => {
     const { page } = telephone;
     await ouvrirTicketsProprietaire(s);
-    await page.route('**/api/wifi/**', (route) => route.abort());
-    await nouveauTicket(page, 'Pharmacie du Plateau');
-    await page
-      .getByText('Hors ligne : opération mise en brouillon local', { exact: false })
-      .first()
-      .waitFor();
-    await nouveauTicket(page, 'Hôtel Olympic');
-    await page.getByText('2 opération(s) en attente', { exact: false }).waitFor();
-    await page.unroute('**/api/wifi/**');
-    await page.getByText('Connecté au Wi-Fi équipe').waitFor({ timeout: 20_000 });
-    await page.waitForFunction(() => !document.body.textContent.includes('opération(s) en attente'));
+    await deuxSaisiesHorsLigne(page);
 
     await s.attendre(
       async () => {

@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import net from 'node:net';
+import { after, before } from 'node:test';
 
 const HOST_BIN =
   process.env.TEKVOR_HOST_BIN ?? new URL('../../../build/src/tekvor_atelix', import.meta.url).pathname;
@@ -125,4 +126,22 @@ export async function ouvrirSession(display, { home } = {}) {
     },
   };
   return client;
+}
+
+/**
+ * One window for a whole suite: Xvfb and a session start before its tests and close after them.
+ * The value stands for the session (its calls are handed on once it runs), so tests use it as one.
+ */
+export function fenetreDeSuite() {
+  let xvfb;
+  let session;
+  before(async () => {
+    xvfb = await demarrerXvfb();
+    session = await ouvrirSession(xvfb.display);
+  });
+  after(async () => {
+    await session?.close();
+    xvfb?.stop();
+  });
+  return new Proxy({}, { get: (_, cle) => session[cle] });
 }

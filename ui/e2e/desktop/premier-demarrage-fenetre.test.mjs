@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { demarrerXvfb, ouvrirSession } from './harness.mjs';
-import { cliquer, saisir, apresRendu, attendreTexte } from './actionsFenetre.mjs';
+import { cliquer, saisir, apresRendu, attendreTexte, creerProprietaire } from './actionsFenetre.mjs';
 
 const PIN = '305917';
 
@@ -26,10 +26,7 @@ describe('premier démarrage dans la fenêtre de bureau', { timeout: 150_000 }, 
   it('creates the owner, locks and unlocks, and asks for the PIN again after a restart', async () => {
     const s = await ouvrirSession(xvfb.display, { home });
     try {
-      await attendreTexte(s, "Initialisation de l'appareil maître");
-      assert.ok(await saisir(s, 'Code PIN personnel (6 chiffres) *', PIN));
-      assert.ok(await cliquer(s, 'Créer le compte et démarrer'));
-      await attendreTexte(s, 'Tableau de bord — Mon Entreprise');
+      assert.ok(await creerProprietaire(s, PIN));
       await apresRendu(s);
       await s.screenshot('bureau-premier-accueil.png');
       assert.ok(await cliquer(s, 'Verrouiller la session'));

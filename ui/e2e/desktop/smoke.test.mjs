@@ -1,22 +1,13 @@
 // The real host in a real WebKitGTK window under Xvfb: title, first screen, the bridge writing a
 // file to disk, the minimum window size, a screenshot.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { demarrerXvfb, ouvrirSession } from './harness.mjs';
+import { fenetreDeSuite } from './harness.mjs';
 
 describe('fenêtre de bureau', { timeout: 90_000 }, () => {
-  let xvfb;
-  let s;
-  before(async () => {
-    xvfb = await demarrerXvfb();
-    s = await ouvrirSession(xvfb.display);
-  });
-  after(async () => {
-    await s?.close();
-    xvfb?.stop();
-  });
+  const s = fenetreDeSuite();
 
   it('opens on the owner set-up of the embedded interface', async () => {
     assert.equal(await s.title(), 'TEKVOR Atelix Pro');

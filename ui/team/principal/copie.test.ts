@@ -10,7 +10,7 @@ import {
   supprimerEnregistrements,
 } from '../../store/records';
 import { creerCopieEquipe, type CopieConstruite } from './copie';
-import { modeleHote, parId } from './outils-test';
+import { generateur, modeleHote, parId } from './outils-test';
 import { construireSnapshot } from './snapshot';
 
 horlogeParTest();
@@ -34,19 +34,6 @@ function preparer(db: BaseTekvor) {
 /** What a whole fresh build gives now. */
 async function copieEntiere(db: BaseTekvor): Promise<string> {
   return JSON.stringify(construireSnapshot(await lireDonneesEquipe(db), PROFIL, INVITATIONS));
-}
-
-/** A small seeded generator, so that a failing sequence can be replayed. */
-function generateur(graine: number) {
-  let etat = graine;
-  const suivant = () => {
-    etat = (etat * 1103515245 + 12345) % 2 ** 31;
-    return etat / 2 ** 31;
-  };
-  return {
-    entier: (n: number) => Math.floor(suivant() * n),
-    choisir: <T>(v: readonly T[]) => v[Math.floor(suivant() * v.length)],
-  };
 }
 
 describe("the team server's copy, built incrementally", () => {

@@ -9,7 +9,7 @@ import { horlogeParTest, nouvelleBase } from '../../store/outils-test';
 import { enregistrerEnregistrement, supprimerEnregistrements } from '../../store/records';
 import { lireTombstones } from '../../store/tombstones';
 import { creerCyclePrincipal, ESSAIS_MAX, type CibleAppliquee, type OptionsCycle } from './cycle';
-import { modeleHote, parId } from './outils-test';
+import { generateur, modeleHote, parId } from './outils-test';
 import { construireSnapshot, type Snapshot } from './snapshot';
 
 horlogeParTest();
@@ -67,19 +67,6 @@ function serveur(db: BaseTekvor, tirages: Record<string, unknown>[], options: Pa
 /** The complete copy of the store now, comparable with the host model's. */
 async function copieDuMagasin(db: BaseTekvor): Promise<Snapshot> {
   return parId(JSON.stringify(construireSnapshot(await lireDonneesEquipe(db), PROFIL, [])));
-}
-
-/** A small seeded generator, so that a failing sequence can be replayed. */
-function generateur(graine: number) {
-  let etat = graine;
-  const suivant = () => {
-    etat = (etat * 1103515245 + 12345) % 2 ** 31;
-    return etat / 2 ** 31;
-  };
-  return {
-    entier: (n: number) => Math.floor(suivant() * n),
-    choisir: <T>(v: readonly T[]) => v[Math.floor(suivant() * v.length)],
-  };
 }
 
 describe("the principal's pull cycle", () => {

@@ -1,5 +1,6 @@
-// Helpers shared by the team copy's tests: a snapshot made comparable whatever the row order, and
-// a small model of the team server's copy as the host lays the pushes over it.
+// Helpers shared by the team copy's tests: a snapshot made comparable whatever the row order, a
+// small model of the team server's copy as the host lays the pushes over it, and a seeded
+// generator for random sequences of writes.
 import type { Snapshot } from './snapshot';
 
 type Ligne = Record<string, unknown>;
@@ -58,5 +59,18 @@ export function modeleHote() {
         }),
       );
     },
+  };
+}
+
+/** A small seeded generator, so that a failing sequence can be replayed. */
+export function generateur(graine: number) {
+  let etat = graine;
+  const suivant = () => {
+    etat = (etat * 1103515245 + 12345) % 2 ** 31;
+    return etat / 2 ** 31;
+  };
+  return {
+    entier: (n: number) => Math.floor(suivant() * n),
+    choisir: <T>(v: readonly T[]) => v[Math.floor(suivant() * v.length)],
   };
 }
