@@ -1,4 +1,3 @@
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -9,6 +8,7 @@ import { EMETTEUR } from './emetteur';
 import { telechargerTitre } from './telechargerTitre';
 import { nomFichierTitre, type TitreFormation } from './titre';
 import { definitionTitre } from './titrePdf';
+import { dessinerPage, pagesPdf, textePdf } from '../pdf/poppler-test';
 
 const ARTEFACTS =
   process.env.TEKVOR_ARTEFACTS ?? fileURLToPath(new URL('../../../test-artefacts/', import.meta.url));
@@ -52,9 +52,8 @@ async function produire(titre: TitreFormation): Promise<{ chemin: string; messag
   return { chemin: sauves[0], message: r.message };
 }
 
-const texteDe = (chemin: string) => execFileSync('pdftotext', [chemin, '-'], { encoding: 'utf8' });
-const pagesDe = (chemin: string) =>
-  Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [chemin], { encoding: 'utf8' }))?.[1]);
+const texteDe = (chemin: string) => textePdf(chemin, { disposition: false });
+const pagesDe = pagesPdf;
 /** The text with line breaks and runs of spaces made single spaces, to match wrapped sentences. */
 const aplati = (t: string) => t.replace(/\s+/g, ' ');
 
@@ -85,14 +84,7 @@ describe('certificate and diploma PDFs', { timeout: 30_000 }, () => {
       'Réf. CERT-ATLX-MODULE3-0427 · Page 1 / 1',
     ])
       expect(texte).toContain(attendu);
-    execFileSync('pdftoppm', [
-      '-r',
-      '80',
-      '-png',
-      '-singlefile',
-      chemin,
-      join(ARTEFACTS, 'certificat-formation'),
-    ]);
+    dessinerPage(chemin, join(ARTEFACTS, 'certificat-formation'));
     expect(readFileSync(join(ARTEFACTS, 'certificat-formation.png')).length).toBeGreaterThan(10_000);
   });
 
@@ -110,14 +102,7 @@ describe('certificate and diploma PDFs', { timeout: 30_000 }, () => {
     ])
       expect(texte).toContain(attendu);
     expect(texte).not.toContain('Module validé');
-    execFileSync('pdftoppm', [
-      '-r',
-      '80',
-      '-png',
-      '-singlefile',
-      chemin,
-      join(ARTEFACTS, 'diplome-formation'),
-    ]);
+    dessinerPage(chemin, join(ARTEFACTS, 'diplome-formation'));
   });
 
   it('is plain data, so it can cross to the document worker', () => {

@@ -4,6 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it, vi } from 'vitest';
 import { JETON_PAGE, JETON_PAGES, creerPdfBase64 } from './chargeur';
+import { textePdf } from './poppler-test';
 
 describe('PDF from a static description', () => {
   it('embeds the Roboto faces and turns the page tokens of a static footer into numbers', async () => {
@@ -17,7 +18,7 @@ describe('PDF from a static description', () => {
     const dossier = mkdtempSync(join(tmpdir(), 'pdf-'));
     const fichier = join(dossier, 'essai.pdf');
     writeFileSync(fichier, Buffer.from(base64, 'base64'));
-    const texte = execFileSync('pdftotext', ['-layout', fichier, '-'], { encoding: 'utf8' });
+    const texte = textePdf(fichier);
     expect(texte).toContain('Première page');
     expect(texte).toContain('Page 1 sur 2');
     expect(texte).toContain('Page 2 sur 2');

@@ -13,6 +13,7 @@ import { assemblerFiche, assemblerFicheVierge, assemblerListe, type ContexteDocu
 import type { DescriptionDocument } from '../types';
 import { chargerPdfMake } from './chargeur';
 import { definitionPdf, margeVerticale, rendrePdf, taillePoliceTableau } from './rendu';
+import { dessinerPage, pagesPdf, textePdf } from './poppler-test';
 
 const ARTEFACTS = join(
   process.env.TEKVOR_ARTEFACTS ?? new URL('../../../test-artefacts/', import.meta.url).pathname,
@@ -53,27 +54,12 @@ interface PdfLu {
 async function produire(nom: string, desc: DescriptionDocument): Promise<PdfLu> {
   const fichier = join(ARTEFACTS, `${nom}.pdf`);
   writeFileSync(fichier, Buffer.from(await rendrePdf(desc), 'base64'));
-  const texte = execFileSync('pdftotext', ['-layout', fichier, '-'], { encoding: 'utf8' });
-  const infos = execFileSync('pdfinfo', [fichier], { encoding: 'utf8' });
-  return { texte, pages: Number(/Pages:\s+(\d+)/.exec(infos)?.[1]), fichier };
+  return { texte: textePdf(fichier), pages: pagesPdf(fichier), fichier };
 }
 
 /** Draws one page as a PNG next to the PDF, for a person to look at. */
-function dessiner(pdf: PdfLu, page = 1): void {
-  const base = pdf.fichier.replace(/\.pdf$/, `-p${page}`);
-  execFileSync('pdftoppm', [
-    '-png',
-    '-r',
-    '80',
-    '-f',
-    String(page),
-    '-l',
-    String(page),
-    '-singlefile',
-    pdf.fichier,
-    base,
-  ]);
-}
+const dessiner = (pdf: PdfLu, page = 1) =>
+  dessinerPage(pdf.fichier, pdf.fichier.replace(/\.pdf$/, `-p${page}`), page);
 
 /** Rows that fill a little more than one landscape page with each module's example records. */
 const LIGNES_DEUX_PAGES: Record<string, number> = {
