@@ -1,6 +1,6 @@
 // The owner set-up assistant: two steps in one card, the draft saved after every change.
 import { useState, type FormEvent } from 'react';
-import { PAYS, libellePays } from '../domain/pays';
+import { ChoixPays } from '../commun/ChoixPays';
 import type { ProfilStructure } from '../domain/profilStructure';
 import {
   construireProfil,
@@ -98,16 +98,11 @@ export function AssistantProprietaire({ stockage, creer }: Proprietes) {
                 setPin(v);
               }}
             />
-            <label className="champ">
-              <span className="libelle">Pays et devise (CFA / RDC hors ligne) *</span>
-              <select value={brouillon.paysCode} onChange={(e) => modifier({ paysCode: e.target.value })}>
-                {PAYS.map((p) => (
-                  <option key={p.code} value={p.code}>
-                    {libellePays(p)}
-                  </option>
-                ))}
-              </select>
-            </label>
+            <ChoixPays
+              libelle="Pays et devise (CFA / RDC hors ligne) *"
+              valeur={brouillon.paysCode}
+              changer={(paysCode) => modifier({ paysCode })}
+            />
           </>
         ) : (
           <>

@@ -1,6 +1,6 @@
 // The business identity printed on every A4 document. Edits stay in memory until the button
 // saves the whole profile.
-import { libellePays, PAYS } from '../../domain/pays';
+import { ChoixPays } from '../../commun/ChoixPays';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import { changerPays } from './pays';
 
@@ -28,16 +28,11 @@ export function SectionIdentite({ profil, modifier, enregistrer }: Proprietes) {
       </h2>
       <div className="grille-identite">
         {texte('nomOrganisme', 'Entreprise *')}
-        <label className="champ">
-          <span className="libelle">Pays & devise</span>
-          <select value={profil.paysCode} onChange={(e) => modifier(changerPays(profil, e.target.value))}>
-            {PAYS.map((p) => (
-              <option key={p.code} value={p.code}>
-                {libellePays(p)}
-              </option>
-            ))}
-          </select>
-        </label>
+        <ChoixPays
+          libelle="Pays & devise"
+          valeur={profil.paysCode}
+          changer={(code) => modifier(changerPays(profil, code))}
+        />
         {texte('villeSignature', 'Ville signature')}
         {texte('signataireFonction', 'Fonction')}
         {texte('signataireNom', 'Signataire')}
