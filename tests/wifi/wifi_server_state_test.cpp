@@ -55,6 +55,16 @@ struct State : ::testing::Test {
     return Json::parse(
         handle_api_for_test(ApiRoute::Login, request("POST", "/api/wifi/login", body), s).body())["token"];
   }
+  // Neo's first access: the server now holds the new salt and the hashes of "np" and "nm".
+  void personalise_neo() {
+    call(ApiRoute::Login, request("POST", "/api/wifi/login",
+                                  {{"identifiant", "neo"},
+                                   {"pin_hash_hex", "pinneo"},
+                                   {"mot_de_passe_hash_hex", "mdpneo"},
+                                   {"nouveau_sel_hex", "1111"},
+                                   {"nouveau_pin_hash_hex", "np"},
+                                   {"nouveau_mdp_hash_hex", "nm"}}));
+  }
   Json check(WifiServerState& s, const std::string& token) {
     return Json::parse(
         handle_api_for_test(ApiRoute::Snapshot, request("GET", "/api/wifi/snapshot", nullptr, token), s).body());
@@ -87,13 +97,7 @@ TEST_F(State, SnapshotWithoutAnAccountEndsItsSessionsAtOnce) {
 }
 
 TEST_F(State, FirstAccessHashesSurviveAStaleSnapshotUntilPulled) {
-  call(ApiRoute::Login, request("POST", "/api/wifi/login",
-                                {{"identifiant", "neo"},
-                                 {"pin_hash_hex", "pinneo"},
-                                 {"mot_de_passe_hash_hex", "mdpneo"},
-                                 {"nouveau_sel_hex", "1111"},
-                                 {"nouveau_pin_hash_hex", "np"},
-                                 {"nouveau_mdp_hash_hex", "nm"}}));
+  personalise_neo();
   apply_snapshot(state, small_snapshot());
   EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "np");
   const Json first = pull(state);
@@ -155,13 +159,7 @@ TEST_F(State, ChangedRowsReplaceInPlaceAppendAndRemoveByIdLeavingOtherTablesAlon
 
 TEST_F(State, ChangedRowsTakeTheSmallPartsWholeAndKeepTheAccountGuards) {
   const std::string ben = login(state, "ben", "pinben");
-  call(ApiRoute::Login, request("POST", "/api/wifi/login",
-                                {{"identifiant", "neo"},
-                                 {"pin_hash_hex", "pinneo"},
-                                 {"mot_de_passe_hash_hex", "mdpneo"},
-                                 {"nouveau_sel_hex", "1111"},
-                                 {"nouveau_pin_hash_hex", "np"},
-                                 {"nouveau_mdp_hash_hex", "nm"}}));
+  personalise_neo();
   Json rows = small_snapshot();
   rows.erase("tables");
   rows["structure"] = {{"nomOrganisme", "Atelier Kossi & Fils"}};
