@@ -106,6 +106,12 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
     );
   }, [mode, d.orientation]);
 
+  /** A zoom step by hand leaves the fitting modes. */
+  function zoomer(pas: (zoom: number) => number) {
+    setMode('manual');
+    setZoom(pas);
+  }
+
   // Refit at the next frame after any change of mode, zoom, sheet, full screen or content, and
   // whenever the stage or the window is resized.
   useLayoutEffect(() => {
@@ -214,10 +220,7 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
               type="button"
               className="bouton"
               aria-label="Zoom arrière"
-              onClick={() => {
-                setMode('manual');
-                setZoom(zoomArriere);
-              }}
+              onClick={() => zoomer(zoomArriere)}
             >
               −
             </button>
@@ -228,10 +231,7 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
               type="button"
               className="bouton"
               aria-label="Zoom avant"
-              onClick={() => {
-                setMode('manual');
-                setZoom(zoomAvant);
-              }}
+              onClick={() => zoomer(zoomAvant)}
             >
               +
             </button>
