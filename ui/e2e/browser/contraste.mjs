@@ -153,3 +153,15 @@ export function mesurerContrastes() {
 export function contrastesInsuffisants(page) {
   return page.evaluate(mesurerContrastes);
 }
+
+/**
+ * A browser context of this size that opens the interface in this theme (a device preference
+ * read at start, so the start screens show in it too); a phone size gets touch.
+ */
+export async function contexteDansTheme(navigateur, forme, taille, theme) {
+  const contexte = await navigateur.newContext({ viewport: taille, hasTouch: forme === 'telephone' });
+  await contexte.addInitScript((t) => {
+    if (localStorage.getItem('tekvor-theme') === null) localStorage.setItem('tekvor-theme', t);
+  }, theme);
+  return contexte;
+}

@@ -5,7 +5,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { capture, serveurEtNavigateurDeSuite } from './outils.mjs';
-import { contrastesInsuffisants } from './contraste.mjs';
+import { contexteDansTheme, contrastesInsuffisants } from './contraste.mjs';
 
 const PIN = '482615';
 const OBJET_MODULE1 = 'Ticket IT';
@@ -23,14 +23,7 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
   for (const [forme, taille] of Object.entries(DISPOSITIONS)) {
     for (const theme of ['clair', 'sombre']) {
       it(`every screen is legible in the ${theme} theme at ${forme} size`, async () => {
-        const contexte = await suite.navigateur.newContext({
-          viewport: taille,
-          hasTouch: forme === 'telephone',
-        });
-        // The theme is a device preference read at start, so the gates show in it too.
-        await contexte.addInitScript((t) => {
-          if (localStorage.getItem('tekvor-theme') === null) localStorage.setItem('tekvor-theme', t);
-        }, theme);
+        const contexte = await contexteDansTheme(suite.navigateur, forme, taille, theme);
         const page = await contexte.newPage();
         const erreurs = [];
         page.on('pageerror', (e) => erreurs.push(e.message));

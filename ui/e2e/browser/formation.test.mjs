@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { ARTEFACTS, capture, premierDemarrage, serveurEtNavigateurDeSuite } from './outils.mjs';
-import { contrastesInsuffisants } from './contraste.mjs';
+import { contexteDansTheme, contrastesInsuffisants } from './contraste.mjs';
 
 const DISPOSITIONS = {
   bureau: { width: 1200, height: 800 },
@@ -145,13 +145,7 @@ describe('écran de formation', { timeout: 600_000 }, () => {
   for (const [forme, taille] of Object.entries(DISPOSITIONS)) {
     for (const theme of ['clair', 'sombre']) {
       it(`is legible in the ${theme} theme at ${forme} size, with the evaluation and the dialog open`, async () => {
-        const contexte = await suite.navigateur.newContext({
-          viewport: taille,
-          hasTouch: forme === 'telephone',
-        });
-        await contexte.addInitScript((t) => {
-          if (localStorage.getItem('tekvor-theme') === null) localStorage.setItem('tekvor-theme', t);
-        }, theme);
+        const contexte = await contexteDansTheme(suite.navigateur, forme, taille, theme);
         const page = await contexte.newPage();
         const defauts = new Set();
         async function verifier(etat) {
