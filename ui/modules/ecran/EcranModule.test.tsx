@@ -17,22 +17,17 @@ import { accesLocal } from './accesEnregistrements';
 import { EcranModule } from './EcranModule';
 import type { ServicesModule } from './servicesModule';
 import { oublierVues } from './memoireVues';
-import type { Stockage } from '../../store/stockage';
+import { stockageMemoire } from '../../store/stockage';
+import { rappelsEcranModule } from './outils-test';
 
 const m1 = trouverModule('module1')!;
 let numeroBase = 0;
 let db: BaseTekvor;
-let stockage: Stockage & { donnees: Map<string, string> };
+let stockage: ReturnType<typeof stockageMemoire>;
 
 beforeEach(() => {
   db = ouvrirBase(`ecran-module-${++numeroBase}`);
-  const donnees = new Map<string, string>();
-  stockage = {
-    donnees,
-    getItem: (k) => donnees.get(k) ?? null,
-    setItem: (k, v) => void donnees.set(k, v),
-    removeItem: (k) => void donnees.delete(k),
-  };
+  stockage = stockageMemoire();
   oublierVues();
   window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
 });
@@ -43,13 +38,7 @@ afterEach(async () => {
 });
 
 function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
-  const rappels = {
-    surSale: vi.fn(),
-    surSousVue: vi.fn(),
-    surDonneesModifiees: vi.fn(),
-    surDemarrerFormation: vi.fn(),
-    enregistrerRetour: vi.fn(),
-  };
+  const rappels = rappelsEcranModule();
   const enregistrerFichier = vi.fn(async (nom: string) => ({
     ok: true,
     chemin: nom,
@@ -115,7 +104,7 @@ describe('module screen', () => {
     await waitFor(() => expect(rappels.surSale).toHaveBeenLastCalledWith(false));
     expect(rappels.surDonneesModifiees).toHaveBeenCalled();
     expect(screen.getByText('1 élément')).toBeTruthy();
-    expect(stockage.donnees.size).toBe(0);
+    expect(stockage.contenu.size).toBe(0);
     const [stocke] = await tableParNom(db, m1.table).toArray();
     expect([stocke.nom_client, stocke.montant_total, stocke.reste_a_payer, stocke.est_exemple]).toEqual([
       'Cabinet Mavoungou',

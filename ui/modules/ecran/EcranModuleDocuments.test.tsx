@@ -9,7 +9,8 @@ import { CLE_ALIGNEMENT } from '../../documents/alignement';
 import { CLE_ORIENTATION } from '../../documents/orientation';
 import { ouvrirBase, type BaseTekvor } from '../../store/db';
 import { genererExemples } from '../../store/records';
-import type { Stockage } from '../../store/stockage';
+import { stockageMemoire } from '../../store/stockage';
+import { rappelsEcranModule } from './outils-test';
 import type { DescriptionDocument } from '../../documents/types';
 import { accesLocal } from './accesEnregistrements';
 import { EcranModule } from './EcranModule';
@@ -19,17 +20,13 @@ import type { ServicesModule } from './servicesModule';
 const m1 = trouverModule('module1')!;
 let numeroBase = 0;
 let db: BaseTekvor;
+let stockage: ReturnType<typeof stockageMemoire>;
 let donnees: Map<string, string>;
-let stockage: Stockage;
 
 beforeEach(() => {
   db = ouvrirBase(`ecran-documents-${++numeroBase}`);
-  donnees = new Map<string, string>();
-  stockage = {
-    getItem: (k) => donnees.get(k) ?? null,
-    setItem: (k, v) => void donnees.set(k, v),
-    removeItem: (k) => void donnees.delete(k),
-  };
+  stockage = stockageMemoire();
+  donnees = stockage.contenu;
   oublierVues();
   window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
 });
@@ -58,13 +55,7 @@ function monter() {
     })),
     partagerFichier: vi.fn(async () => ({ ok: true, message: 'Partagé.' })),
   } satisfies Partial<ServicesModule>;
-  const rappels = {
-    surSale: vi.fn(),
-    surSousVue: vi.fn(),
-    surDonneesModifiees: vi.fn(),
-    surDemarrerFormation: vi.fn(),
-    enregistrerRetour: vi.fn(),
-  };
+  const rappels = rappelsEcranModule();
   const user = userEvent.setup();
   render(
     <EcranModule
