@@ -4,7 +4,7 @@
 // background it is drawn on, including error lines, dialogs, menus and the training banner.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, serveurEtNavigateurDeSuite } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 import { contexteDansTheme, contrastesInsuffisants } from './contraste.mjs';
 
 const PIN = '482615';
@@ -24,9 +24,7 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
     for (const theme of ['clair', 'sombre']) {
       it(`every screen is legible in the ${theme} theme at ${forme} size`, async () => {
         const contexte = await contexteDansTheme(suite.navigateur, forme, taille, theme);
-        const page = await contexte.newPage();
-        const erreurs = [];
-        page.on('pageerror', (e) => erreurs.push(e.message));
+        const { page, erreurs } = await pageSurveillee(contexte);
         // One line per offender, the same text in the same colours counted once per screen.
         const defauts = new Set();
         async function verifier(ecran) {

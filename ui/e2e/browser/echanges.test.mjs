@@ -6,7 +6,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { capture, serveurEtNavigateurDeSuite, premierDemarrage } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, premierDemarrage, pageSurveillee } from './outils.mjs';
 import { contrastesInsuffisants } from './contraste.mjs';
 
 const DISPOSITIONS = {
@@ -25,9 +25,7 @@ describe('sauvegardes et synchronisation dans le navigateur', { timeout: 300_000
         hasTouch: forme === 'telephone',
         acceptDownloads: true,
       });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       const defauts = [];
       /** Captures the screen in both themes and notes every text drawn below the contrast minimum. */
       async function regarder(nom) {

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { capture, premierDemarrage, serveurEtNavigateurDeSuite } from './outils.mjs';
+import { capture, premierDemarrage, serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 import { contrastesInsuffisants } from './contraste.mjs';
 
 const FORMES = {
@@ -43,9 +43,7 @@ describe("l'équipe sur l'appareil maître", { timeout: 600_000 }, () => {
   for (const [forme, viewport] of Object.entries(FORMES)) {
     it(`creates and manages a collaborator at ${forme} size`, async () => {
       const contexte = await suite.navigateur.newContext({ viewport, hasTouch: forme === 'telephone' });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       await premierDemarrage(page, suite.serveur.url);
       await ouvrirEquipe(page, forme);
       assert.equal(await page.getByLabel('N° WhatsApp').inputValue(), '+242 ');

@@ -6,7 +6,13 @@ import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { ARTEFACTS, capture, premierDemarrage, serveurEtNavigateurDeSuite } from './outils.mjs';
+import {
+  ARTEFACTS,
+  capture,
+  premierDemarrage,
+  serveurEtNavigateurDeSuite,
+  pageSurveillee,
+} from './outils.mjs';
 import { contexteDansTheme, contrastesInsuffisants } from './contraste.mjs';
 
 const DISPOSITIONS = {
@@ -61,9 +67,7 @@ describe('écran de formation', { timeout: 600_000 }, () => {
       viewport: DISPOSITIONS.bureau,
       acceptDownloads: true,
     });
-    const page = await contexte.newPage();
-    const erreurs = [];
-    page.on('pageerror', (e) => erreurs.push(e.message));
+    const { page, erreurs } = await pageSurveillee(contexte);
     await premierDemarrage(page, suite.serveur.url);
     await ouvrirFormation(page, 'bureau');
     await page

@@ -5,7 +5,7 @@
 // the running import can be looked at without racing it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, serveurEtNavigateurDeSuite, TAILLES, premierDemarrage } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES, premierDemarrage, pageSurveillee } from './outils.mjs';
 
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
 const LIGNES = 1000;
@@ -66,9 +66,7 @@ describe('import CSV dans le navigateur', { timeout: 180_000 }, () => {
 
   it('shows its progress, keeps its button disabled and ignores a file chosen while it runs', async () => {
     const contexte = await suite.navigateur.newContext({ viewport: TAILLES.bureau });
-    const page = await contexte.newPage();
-    const erreurs = [];
-    page.on('pageerror', (e) => erreurs.push(e.message));
+    const { page, erreurs } = await pageSurveillee(contexte);
     await premierDemarrage(page, suite.serveur.url);
     await page.getByRole('button', { name: NOM_MODULE, exact: true }).first().click();
     await page.getByRole('heading', { name: NOM_MODULE, level: 1 }).waitFor();

@@ -5,7 +5,7 @@
 // a long list scrolls into view above the bottom bar.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, premierDemarrage, serveurEtNavigateurDeSuite } from './outils.mjs';
+import { capture, premierDemarrage, serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 
 const MODULE1 = {
   id: 'module1',
@@ -219,9 +219,7 @@ describe('listes des modules', { timeout: 300_000 }, () => {
     it(`lists are readable at ${taille.width} × ${taille.height} and a row opens its record`, async () => {
       const tactile = forme === 'tablette';
       const contexte = await suite.navigateur.newContext({ viewport: taille, hasTouch: tactile });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       await premierDemarrage(page, suite.serveur.url);
       await chargerExemples(page);
 
@@ -270,9 +268,7 @@ describe('listes des modules', { timeout: 300_000 }, () => {
       viewport: { width: 390, height: 844 },
       hasTouch: true,
     });
-    const page = await contexte.newPage();
-    const erreurs = [];
-    page.on('pageerror', (e) => erreurs.push(e.message));
+    const { page, erreurs } = await pageSurveillee(contexte);
     await premierDemarrage(page, suite.serveur.url);
     await ecrireEnregistrements(
       page,

@@ -2,7 +2,7 @@
 // ticket, edit it, find it, delete it; then bring tickets in from a CSV file.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, serveurEtNavigateurDeSuite, TAILLES, premierDemarrage } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES, premierDemarrage, pageSurveillee } from './outils.mjs';
 
 const PIN = '482615';
 const NOM_MODULE = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
@@ -28,9 +28,7 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
     const telephone = forme === 'telephone';
     it(`creates, edits, searches and deletes a ticket at ${forme} size`, async () => {
       const contexte = await suite.navigateur.newContext({ viewport: TAILLES[forme], hasTouch: telephone });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       await premierDemarrage(page, suite.serveur.url, PIN);
       await ouvrirModule1(page, telephone);
       await page.getByText(`Aucun élément enregistré dans ${NOM_MODULE}.`).waitFor();

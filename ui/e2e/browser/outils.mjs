@@ -92,6 +92,14 @@ export const TAILLES = {
   bureau: { width: 1280, height: 800 },
 };
 
+/** A new page of this context whose uncaught errors are collected in `erreurs`. */
+export async function pageSurveillee(contexte) {
+  const page = await contexte.newPage();
+  const erreurs = [];
+  page.on('pageerror', (e) => erreurs.push(e.message));
+  return { page, erreurs };
+}
+
 export async function capture(page, nom) {
   mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: join(ARTEFACTS, nom), fullPage: false });

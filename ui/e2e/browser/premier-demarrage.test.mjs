@@ -3,7 +3,7 @@
 // interface: set-up → home → lock → unlock, with screenshots kept as test artefacts.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { capture, serveurEtNavigateurDeSuite, TAILLES } from './outils.mjs';
+import { capture, serveurEtNavigateurDeSuite, TAILLES, pageSurveillee } from './outils.mjs';
 
 const PIN = '482615';
 
@@ -16,9 +16,7 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
         viewport: TAILLES[forme],
         hasTouch: forme === 'telephone',
       });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       await page.goto(suite.serveur.url);
 
       await page.getByText("Initialisation de l'appareil maître").waitFor();
@@ -105,9 +103,7 @@ describe('premier démarrage dans le navigateur', { timeout: 180_000 }, () => {
         viewport: taille,
         hasTouch: forme === 'telephone',
       });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       await page.goto(suite.serveur.url);
       await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(PIN);
       await page.getByRole('button', { name: 'Créer le compte et démarrer' }).click();

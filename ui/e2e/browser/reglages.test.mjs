@@ -6,7 +6,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { crc32, deflateSync } from 'node:zlib';
-import { capture, premierDemarrage, serveurEtNavigateurDeSuite } from './outils.mjs';
+import { capture, premierDemarrage, serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 import { contrastesInsuffisants } from './contraste.mjs';
 
 const FORMES = {
@@ -76,9 +76,7 @@ describe('paramètres des documents', { timeout: 600_000 }, () => {
   for (const [forme, viewport] of Object.entries(FORMES)) {
     it(`edits the identity, visuals and orientations at ${forme} size`, async () => {
       const contexte = await suite.navigateur.newContext({ viewport, hasTouch: forme === 'telephone' });
-      const page = await contexte.newPage();
-      const erreurs = [];
-      page.on('pageerror', (e) => erreurs.push(e.message));
+      const { page, erreurs } = await pageSurveillee(contexte);
       await premierDemarrage(page, suite.serveur.url);
       await ouvrirParametres(page, forme);
       await capture(page, `reglages-haut-${forme}.png`);

@@ -3,6 +3,7 @@
 // context on a team address that is not loopback (so the page is not a secure context), the join
 // with an invitation and the first-access personalisation, and a new ticket in module 1.
 import { chromium } from 'playwright-core';
+import { pageSurveillee } from './outils.mjs';
 
 /** The name the phones use for the team server; Chromium maps it to 127.0.0.1. */
 export const HOTE_EQUIPE = 'tekvor-equipe.test';
@@ -22,9 +23,7 @@ export const lancerNavigateurTelephones = () =>
 /** A new 390 × 844 touch phone; page errors are collected in `erreurs`. */
 export async function nouveauTelephone(navigateur) {
   const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
-  const page = await contexte.newPage();
-  const erreurs = [];
-  page.on('pageerror', (e) => erreurs.push(e.message));
+  const { page, erreurs } = await pageSurveillee(contexte);
   return { contexte, page, erreurs };
 }
 

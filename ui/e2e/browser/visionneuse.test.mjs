@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { capture, premierDemarrage, serveurEtNavigateurDeSuite } from './outils.mjs';
+import { capture, premierDemarrage, serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 import { contrastesInsuffisants } from './contraste.mjs';
 
 const DISPOSITIONS = {
@@ -48,9 +48,7 @@ describe('visionneuse A4', { timeout: 300_000 }, () => {
       viewport: DISPOSITIONS.bureau,
       acceptDownloads: true,
     });
-    const page = await contexte.newPage();
-    const erreurs = [];
-    page.on('pageerror', (e) => erreurs.push(e.message));
+    const { page, erreurs } = await pageSurveillee(contexte);
     await ouvrirModuleAvecLignes(page, suite.serveur.url);
 
     await page
