@@ -42,6 +42,12 @@ export interface ProprietesVisionneuse {
   readonly onFermer: () => void;
 }
 
+/** The two fitting modes: mode, button title, button text. */
+const AJUSTEMENTS: readonly (readonly [ModeZoom, string, string])[] = [
+  ['width', 'Ajuster à la largeur', 'Largeur'],
+  ['page', 'Ajuster à la page entière', 'Page'],
+];
+
 export function VisionneuseA4(p: ProprietesVisionneuse) {
   const d = p.description;
   const feuilles = useMemo(() => paginer(d), [d]);
@@ -235,22 +241,17 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
             >
               +
             </button>
-            <button
-              type="button"
-              className={`bouton${mode === 'width' ? ' actif' : ''}`}
-              title="Ajuster à la largeur"
-              onClick={() => choisirMode('width')}
-            >
-              Largeur
-            </button>
-            <button
-              type="button"
-              className={`bouton${mode === 'page' ? ' actif' : ''}`}
-              title="Ajuster à la page entière"
-              onClick={() => choisirMode('page')}
-            >
-              Page
-            </button>
+            {AJUSTEMENTS.map(([m, titre, libelle]) => (
+              <button
+                key={m}
+                type="button"
+                className={`bouton${mode === m ? ' actif' : ''}`}
+                title={titre}
+                onClick={() => choisirMode(m)}
+              >
+                {libelle}
+              </button>
+            ))}
             <button type="button" className="bouton" onClick={basculerPleinEcran}>
               {pleinEcran ? 'Réduire' : 'Plein écran'}
             </button>
