@@ -19,6 +19,9 @@ import {
   type ContexteDocument,
 } from './assemblage';
 
+/** Documents hold an amount's thousands and currency together with no-break spaces. */
+const insecable = (t: string) => t.replace(/ /g, '\u00A0');
+
 const module = (id: string): DefinitionModule => trouverModule(id)!;
 const contexte = (definition: DefinitionModule, extra: Partial<ContexteDocument> = {}): ContexteDocument => ({
   definition,
@@ -80,7 +83,7 @@ describe('assembling a list document', () => {
     expect(d.reference).toBe('INT-7');
     expect(d.ligneTotaux).toBeUndefined();
     expect(d.entetes[0]).toBe('N° ticket / bon');
-    expect(d.lignes[0][4]).toBe('125 000 FCFA');
+    expect(d.lignes[0][4]).toBe(insecable('125 000 FCFA'));
     expect(d).toMatchObject({ signable: true, dateDocument: '14/12/2026', densiteTableau: 'normal' });
   });
 
@@ -102,7 +105,17 @@ describe('assembling a list document', () => {
       'landscape',
     );
     expect(d.reference).toBeUndefined();
-    expect(d.ligneTotaux).toEqual(['TOTAL (2)', '', '', '', '125 000 FCFA', '1 500 FCFA', '', '', '']);
+    expect(d.ligneTotaux).toEqual([
+      'TOTAL (2)',
+      '',
+      '',
+      '',
+      insecable('125 000 FCFA'),
+      insecable('1 500 FCFA'),
+      '',
+      '',
+      '',
+    ]);
   });
 
   it('a module whose first list column is money: the first total cell still counts the records', () => {
@@ -176,8 +189,8 @@ describe('assembling a record sheet', () => {
     expect(d.lignes).toHaveLength(module('module1').champs.length);
     expect(d.lignes[0]).toEqual(['N° ticket / bon', 'INT-9']);
     expect(d.lignes.find((l) => l[0].startsWith('Client'))?.[1]).toBe('—');
-    expect(d.lignes.find((l) => l[0] === 'Total facture')?.[1]).toBe('40 000 FCFA');
-    expect(d.lignes.find((l) => l[0] === 'Montant reçu')?.[1]).toBe('0 FCFA');
+    expect(d.lignes.find((l) => l[0] === 'Total facture')?.[1]).toBe(insecable('40 000 FCFA'));
+    expect(d.lignes.find((l) => l[0] === 'Montant reçu')?.[1]).toBe(insecable('0 FCFA'));
     expect(d.reference).toBe('INT-9');
     expect(d.ligneTotaux).toBeUndefined();
     expect(d.alignementsCellules).toBeUndefined();

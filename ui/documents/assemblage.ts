@@ -42,8 +42,16 @@ export function colonnesListe(definition: DefinitionModule, orientation: Orienta
   return colonnes.slice(0, GEOMETRIE[orientation].colonnesMax);
 }
 
+/** A no-break space: an amount such as "100 000 FCFA" never wraps on a page. */
+const INSECABLE = '\u00A0';
+
+/** Money as documents print it: the thousands and the currency held together. */
+export function montantDocument(valeur: unknown, devise: string): string {
+  return formaterMontant(valeur, devise).replace(/ /g, INSECABLE);
+}
+
 function texteCellule(champ: DefinitionChamp | undefined, valeur: unknown, devise: string): string {
-  if (champ && estMontantListe(champ)) return formaterMontant(valeur, devise);
+  if (champ && estMontantListe(champ)) return montantDocument(valeur, devise);
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
@@ -78,7 +86,7 @@ export function assemblerListe(
       if (i === 0) return `TOTAL (${enregistrements.length})`;
       if (!montants[i]) return '';
       const somme = enregistrements.reduce((t, e) => t + lireNombre(e[cle]), 0);
-      return formaterMontant(somme, structure.devise);
+      return montantDocument(somme, structure.devise);
     });
   }
 
@@ -112,7 +120,7 @@ export function assemblerFiche(
   const { definition, structure } = ctx;
   const paires = definition.champs.map((champ) => {
     const valeur = enregistrement[champ.cle];
-    if (estMontantListe(champ)) return [champ.libelle, formaterMontant(valeur, structure.devise)];
+    if (estMontantListe(champ)) return [champ.libelle, montantDocument(valeur, structure.devise)];
     return [champ.libelle, estVide(valeur) ? '—' : String(valeur).trim()];
   });
 
@@ -182,6 +190,7 @@ export function assemblerFicheVierge(ctx: ContexteDocument, orientation: Orienta
     densiteTableau: 'normal',
     signable: false,
     orientation,
+    lignesManuscrites: true,
   };
 }
 

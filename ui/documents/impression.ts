@@ -3,6 +3,7 @@
 // Every text of the description is escaped: record values are typed by users.
 import { blocDroitEntete, texteSignature } from './entete';
 import { GEOMETRIE, REMBOURRAGE, formatA4 } from './geometrie';
+import { pourcentagesColonnes } from './largeurs';
 import { imageAffichee } from './visuels';
 import type { AlignementEffectif, AlignementHorizontal, DescriptionDocument, Densite } from './types';
 
@@ -68,12 +69,10 @@ export function renditionImpression(desc: DescriptionDocument): string {
   const n = desc.entetes.length;
   const logo = adresseImage(imageAffichee(s, 'logo'));
   const droite = blocDroitEntete(desc);
-  const largeurs =
-    desc.largeursColonnes && desc.largeursColonnes.length === n
-      ? `<colgroup>${desc.largeursColonnes
-          .map((l) => `<col style="width:${/^\d+(\.\d+)?%$/.test(l) ? l : 'auto'}">`)
-          .join('')}</colgroup>`
-      : '';
+  // The table is about 95 (landscape) or 58 (portrait) times its font size wide on the paper.
+  const largeurs = `<colgroup>${pourcentagesColonnes(desc, orientation === 'landscape' ? 95 : 58)
+    .map((l) => `<col style="width:${l}">`)
+    .join('')}</colgroup>`;
   const entetes = desc.entetes
     .map((t, i) => celluleAlignee('th', t, desc.alignementsEntetes?.[i], colonne(i), densite))
     .join('');
@@ -101,15 +100,15 @@ export function renditionImpression(desc: DescriptionDocument): string {
 <style>
 @page { size: A4 ${orientation}; margin: ${g.margeImpressionMm}mm; }
 * { box-sizing: border-box; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-body { margin: 0; font-family: Inter, Arial, sans-serif; color: #111318; }
+body { margin: 0; font-family: Inter, Arial, sans-serif; color: #111318; overflow-wrap: anywhere; }
 .bande { height: 5px; margin-bottom: 10px; background: linear-gradient(to right, ${MARINE} 74%, ${OR} 74%); }
-.entete { display: grid; grid-template-columns: 1fr auto 1fr; gap: 14px; align-items: center;
+.entete { display: grid; grid-template-columns: minmax(0, 1fr) auto minmax(0, 1fr); gap: 14px; align-items: center;
   padding-bottom: 12px; border-bottom: 2px solid ${MARINE}; margin-bottom: 16px; }
 .organisme { font-weight: 800; color: ${MARINE}; font-size: 15px; }
 .logo { max-height: 54px; max-width: 110px; object-fit: contain; }
 .mentions { text-align: right; font-size: 11.5px; color: #334155; }
 h1 { text-align: center; font-size: 16px; text-transform: uppercase; margin: 0 0 14px; }
-table { width: 100%; border-collapse: collapse; border: 1pt solid #64748B;
+table { width: 100%; table-layout: fixed; border-collapse: collapse; border: 1pt solid #64748B;
   font-size: ${orientation === 'landscape' ? 11 : 12}px; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }

@@ -40,6 +40,8 @@ export interface DescriptionDocument {
   readonly densiteTableau?: Densite;
   readonly signable: boolean;
   readonly orientation: Orientation;
+  /** Rows to be filled in by hand (a blank entry form): tall rows spread over the page. */
+  readonly lignesManuscrites?: boolean;
 }
 
 /** What every output channel answers: never an exception, always a French message. */

@@ -110,13 +110,13 @@ const banc = {
     let pagesSeul = 0;
     let octetsFlux = 0;
     let octetsSeul = 0;
-    const { pdfMake, vfs } = await chargerPdfMake();
+    const moteur = await chargerPdfMake();
     const titre = `État — ${definition.nom}`;
     const pdfmakeSeul = async () => {
-      const definitionSeule = definitionPdf(assemblerListe(ctx, enregistrements, titre, 'landscape'));
-      const s = await avecTachesLongues(() =>
-        chrono(() => construirePdfBase64(pdfMake, vfs, definitionSeule)),
-      );
+      const definitionSeule = definitionPdf(assemblerListe(ctx, enregistrements, titre, 'landscape'), {
+        polices: moteur.polices,
+      });
+      const s = await avecTachesLongues(() => chrono(() => construirePdfBase64(moteur, definitionSeule)));
       seul.push(s.resultat.ms);
       tachesSeul = tachesSeul.concat(s.taches);
       pagesSeul = pages(s.resultat.resultat);

@@ -4,8 +4,8 @@
 // worker can be started (or it fails to load) the same code runs on the window's thread.
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 import type { DescriptionDocument } from '../types';
-import { construirePdfBase64, importerPdfMake, type PdfMakeMinimal } from './moteur';
-import { definitionPdf } from './pagePdf';
+import { documentPdfBase64 } from './documentPdf';
+import { construirePdfBase64, importerPdfMake, type MoteurPdf } from './moteur';
 
 export { JETON_PAGE, JETON_PAGES } from './moteur';
 
@@ -24,13 +24,10 @@ interface EnAttente {
 /** What the worker is asked to build: a page description, or a document drawn there first. */
 type Travail = { readonly definition: TDocumentDefinitions } | { readonly document: DescriptionDocument };
 
-const definitionDe = (t: Travail): TDocumentDefinitions =>
-  'definition' in t ? t.definition : definitionPdf(t.document);
-
-let chargementFenetre: Promise<{ pdfMake: PdfMakeMinimal; vfs: Record<string, string> }> | undefined;
+let chargementFenetre: Promise<MoteurPdf> | undefined;
 
 /** pdfmake with its Roboto faces on the window's thread, loaded once. */
-export function chargerPdfMake(): Promise<{ pdfMake: PdfMakeMinimal; vfs: Record<string, string> }> {
+export function chargerPdfMake(): Promise<MoteurPdf> {
   chargementFenetre ??= importerPdfMake().catch((e: unknown) => {
     chargementFenetre = undefined;
     throw e;
@@ -39,8 +36,10 @@ export function chargerPdfMake(): Promise<{ pdfMake: PdfMakeMinimal; vfs: Record
 }
 
 async function surLaFenetre(travail: Travail): Promise<string> {
-  const { pdfMake, vfs } = await chargerPdfMake();
-  return construirePdfBase64(pdfMake, vfs, definitionDe(travail));
+  const moteur = await chargerPdfMake();
+  return 'definition' in travail
+    ? construirePdfBase64(moteur, travail.definition)
+    : documentPdfBase64(moteur, travail.document);
 }
 
 let travailleur: Worker | undefined;

@@ -3,6 +3,7 @@
 // clone, so they carry no functions: a footer written with the page tokens below becomes the
 // page-numbered footer function here.
 import type { Content, CustomTableLayout, TDocumentDefinitions, TFontDictionary } from 'pdfmake/interfaces';
+import { nettoyerTextes, policesDepuisVfs, type PolicesPdf } from './polices';
 
 /** Replaced by the page number in a footer. */
 export const JETON_PAGE = '{{page}}';
@@ -100,26 +101,41 @@ export function avecPiedNumerote(definition: TDocumentDefinitions): TDocumentDef
   };
 }
 
-export function construirePdfBase64(
-  pdfMake: PdfMakeMinimal,
-  vfs: Record<string, string>,
+/** pdfmake, its font files and what the layout reads of the faces, loaded together once. */
+export interface MoteurPdf {
+  readonly pdfMake: PdfMakeMinimal;
+  readonly vfs: Record<string, string>;
+  readonly polices: PolicesPdf;
+}
+
+interface PdfCree {
+  readonly pdf: ReturnType<PdfMakeMinimal['createPdf']>;
+  readonly document: DocumentPdfKit;
+}
+
+/** Lays the document out at once (a faulty description throws here), texts cleaned for the faces. */
+export function creerDocumentPdf(moteur: MoteurPdf, definition: TDocumentDefinitions): PdfCree {
+  // pdfmake rewrites the font table it is given: hand it a copy.
+  const polices = JSON.parse(JSON.stringify(POLICES_ROBOTO)) as TFontDictionary;
+  const propre = nettoyerTextes(avecPiedNumerote(definition), moteur.polices);
+  const pdf = moteur.pdfMake.createPdf(propre, DISPOSITIONS_TABLEAUX, polices, moteur.vfs);
+  return { pdf, document: pdf._createDoc({}) };
+}
+
+/** The laid-out document's bytes, in base64. */
+export function base64Document({ pdf, document }: PdfCree): Promise<string> {
+  return new Promise((resolve) => pdf._flushDoc(document, (tampon) => resolve(tampon.toString('base64'))));
+}
+
+export async function construirePdfBase64(
+  moteur: MoteurPdf,
   definition: TDocumentDefinitions,
 ): Promise<string> {
-  return new Promise((resolve, reject) => {
-    try {
-      // pdfmake rewrites the font table it is given: hand it a copy.
-      const polices = JSON.parse(JSON.stringify(POLICES_ROBOTO)) as TFontDictionary;
-      const pdf = pdfMake.createPdf(avecPiedNumerote(definition), DISPOSITIONS_TABLEAUX, polices, vfs);
-      const document = pdf._createDoc({});
-      pdf._flushDoc(document, (tampon) => resolve(tampon.toString('base64')));
-    } catch (e) {
-      reject(e instanceof Error ? e : new Error(String(e)));
-    }
-  });
+  return base64Document(creerDocumentPdf(moteur, definition));
 }
 
 /** Loads pdfmake and its Roboto faces; the bundler puts them in a chunk of their own. */
-export async function importerPdfMake(): Promise<{ pdfMake: PdfMakeMinimal; vfs: Record<string, string> }> {
+export async function importerPdfMake(): Promise<MoteurPdf> {
   const [moduleMoteur, moduleVfs] = await Promise.all([
     import('pdfmake/build/pdfmake'),
     import('pdfmake/build/vfs_fonts'),
@@ -132,5 +148,5 @@ export async function importerPdfMake(): Promise<{ pdfMake: PdfMakeMinimal; vfs:
   ) as Record<string, string>;
   if (!vfs || typeof vfs['Roboto-Regular.ttf'] !== 'string')
     throw new Error('Polices Roboto introuvables dans le module PDF.');
-  return { pdfMake, vfs };
+  return { pdfMake, vfs, polices: policesDepuisVfs(vfs) };
 }

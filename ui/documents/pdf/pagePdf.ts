@@ -16,7 +16,9 @@ import type {
 } from '../types';
 import { imageAffichee as imageDuProfil, type Visuel } from '../visuels';
 import { estImagePdf } from './imagesPdf';
+import { avecCoupures, largeursTableau, mesureEstimee, type Mesure } from '../largeurs';
 import { JETON_PAGE, JETON_PAGES, type RembourrageTableau } from './moteur';
+import type { PolicesPdf } from './polices';
 
 export const COULEURS = Object.freeze({
   marine: '#1D3F91',
@@ -76,16 +78,32 @@ function bande(largeur: number): Content {
   };
 }
 
-function entete(desc: DescriptionDocument): Content {
+/** A text given break points wherever a word is wider than `largeur` at that size. */
+function ajuste(
+  polices: PolicesPdf | undefined,
+  texte: string,
+  largeur: number,
+  taille: number,
+  gras = false,
+): string {
+  const propre = polices ? polices.nettoyer(texte) : texte;
+  return avecCoupures(propre, largeur, mesureTableau(polices, taille), gras);
+}
+
+function entete(desc: DescriptionDocument, largeur: number, polices: PolicesPdf | undefined): Content {
   const s = desc.structure;
   const niveaux = niveauxImprimes(s);
   const logo = imageAffichee(s, 'logo');
   const droite = blocDroitEntete(desc);
+  // Fixed widths: a long unbroken word must not widen a column past the page.
+  const cote = (largeur - LARGEUR_LOGO - 20) / 2;
   return {
     columns: [
       {
-        width: '*',
-        stack: [String(s.nomOrganisme ?? ''), ...niveaux].filter(nonVide).map((t) => ({ text: t })),
+        width: cote,
+        stack: [String(s.nomOrganisme ?? ''), ...niveaux]
+          .filter(nonVide)
+          .map((t) => ({ text: ajuste(polices, t, cote, 9.5, true) })),
         fontSize: 9.5,
         bold: true,
         color: COULEURS.marine,
@@ -95,8 +113,8 @@ function entete(desc: DescriptionDocument): Content {
         stack: logo ? [{ image: logo, fit: [96, 54], alignment: 'center' }] : [],
       },
       {
-        width: '*',
-        stack: droite.map((t) => ({ text: t })),
+        width: cote,
+        stack: droite.map((t) => ({ text: ajuste(polices, t, cote, 8.5) })),
         alignment: 'right',
         fontSize: 8.5,
         color: COULEURS.mentions,
@@ -117,19 +135,65 @@ function doubleFilet(largeur: number): Content {
   };
 }
 
-function tableau(desc: DescriptionDocument, orientation: Orientation): Content {
+/** Table lines: 0.9 points for the frame, 0.65 inside (the `tableauDocument` layout). */
+const TRAIT_CADRE = 0.9;
+const TRAIT_INTERIEUR = 0.65;
+/** Rows kept with the totals and the signature block when those would go alone to a new page. */
+export const LIGNES_GARDEES_AVEC_SIGNATURE = 2;
+/** Least height of a blank form's row: room to write by hand (10 mm). */
+export const HAUTEUR_LIGNE_MANUSCRITE = 28.35;
+
+/** How the layout measures a text: the embedded faces when loaded, an estimate otherwise. */
+function mesureTableau(polices: PolicesPdf | undefined, taille: number): Mesure {
+  return polices
+    ? (texte, gras) => polices.mesure(polices.nettoyer(texte), gras, taille)
+    : (texte, gras) => mesureEstimee(texte, gras) * taille;
+}
+
+interface TableauPrepare {
+  readonly largeurs: number[];
+  readonly entete: TableCell[];
+  readonly corps: TableCell[][];
+  readonly totaux: TableCell[][];
+  readonly taille: number;
+  readonly rembourrage: { h: number; v: number };
+}
+
+function preparerTableau(
+  desc: DescriptionDocument,
+  orientation: Orientation,
+  polices: PolicesPdf | undefined,
+): TableauPrepare {
   const n = desc.entetes.length;
   const colonne = (i: number): AlignementHorizontal => desc.alignements?.[i] ?? 'left';
-  const largeurs =
-    desc.largeursColonnes && desc.largeursColonnes.length === n
-      ? [...desc.largeursColonnes]
-      : Array(n).fill('*');
   const rembourrage = rembourragePdf(orientation, desc.densiteTableau ?? 'normal');
+  const taille = taillePoliceTableau(orientation, n);
+  const propre = (t: string) => (polices ? polices.nettoyer(t) : t);
+  const entetes = desc.entetes.map(propre);
+  const lignes = desc.lignes.map((l) => Array.from({ length: n }, (_, i) => propre(l[i] ?? '')));
+  const ligneTotaux = desc.ligneTotaux?.map(propre);
+  // The content width: the page's usable width less every cell's padding and every line.
+  const disponible =
+    GEOMETRIE[orientation].largeurUtile -
+    n * 2 * rembourrage.h -
+    2 * TRAIT_CADRE -
+    Math.max(0, n - 1) * TRAIT_INTERIEUR -
+    0.5;
+  const mesure = mesureTableau(polices, taille);
+  // A form filled in by hand shares the width equally: every field needs room to write.
+  const largeurs = desc.lignesManuscrites
+    ? entetes.map(() => disponible / n)
+    : largeursTableau(
+        { entetes, lignes, ligneTotaux, largeursColonnes: desc.largeursColonnes },
+        disponible,
+        mesure,
+      );
+  const coupe = (texte: string, i: number, gras = false) => avecCoupures(texte, largeurs[i], mesure, gras);
 
-  const ligneEntete: TableCell[] = desc.entetes.map((texte, i) => {
+  const entete: TableCell[] = entetes.map((texte, i) => {
     const a = desc.alignementsEntetes?.[i];
     return {
-      text: texte,
+      text: coupe(texte, i, true),
       bold: true,
       color: '#FFFFFF',
       fillColor: COULEURS.marine,
@@ -137,46 +201,143 @@ function tableau(desc: DescriptionDocument, orientation: Orientation): Content {
       ...(a ? { margin: margeVerticale(a) } : {}),
     };
   });
-  const corps: TableCell[][] = desc.lignes.map((ligne, r) =>
-    Array.from({ length: n }, (_, i) => {
+  const corps: TableCell[][] = lignes.map((ligne, r) =>
+    ligne.map((texte, i) => {
       const a = desc.alignementsCellules?.[r]?.[i];
       return {
-        text: ligne[i] ?? '',
+        text: coupe(texte, i),
         alignment: a?.h ?? colonne(i),
         ...(r % 2 === 1 ? { fillColor: COULEURS.ligneAlternee } : {}),
         ...(a ? { margin: margeVerticale(a) } : {}),
       };
     }),
   );
-  const totaux: TableCell[][] = desc.ligneTotaux
+  const totaux: TableCell[][] = ligneTotaux
     ? [
         Array.from({ length: n }, (_, i) => ({
-          text: desc.ligneTotaux?.[i] ?? '',
+          text: coupe(ligneTotaux[i] ?? '', i, true),
           bold: true,
           fillColor: COULEURS.totaux,
           alignment: colonne(i),
         })),
       ]
     : [];
-
-  const noeud: ContentTable & RembourrageTableau = {
-    table: { headerRows: 1, dontBreakRows: true, widths: largeurs, body: [ligneEntete, ...corps, ...totaux] },
-    layout: 'tableauDocument',
-    fontSize: taillePoliceTableau(orientation, n),
-    rembourrageH: rembourrage.h,
-    rembourrageV: rembourrage.v,
-  };
-  return noeud;
+  return { largeurs, entete, corps, totaux, taille, rembourrage };
 }
 
-function blocSignature(desc: DescriptionDocument): Content {
+function noeudTableau(
+  t: TableauPrepare,
+  lignes: TableCell[][],
+  hauteurs?: (number | 'auto')[],
+): ContentTable & RembourrageTableau {
+  return {
+    table: {
+      headerRows: 1,
+      dontBreakRows: true,
+      widths: t.largeurs,
+      body: [t.entete, ...lignes],
+      ...(hauteurs ? { heights: ['auto', ...hauteurs] } : {}),
+    },
+    layout: 'tableauDocument',
+    fontSize: t.taille,
+    rembourrageH: t.rembourrage.h,
+    rembourrageV: t.rembourrage.v,
+  };
+}
+
+/** Lines a header cell takes at its column's width, roughly: for the blank form's row height. */
+function lignesEntete(
+  t: TableauPrepare,
+  entetes: readonly string[],
+  polices: PolicesPdf | undefined,
+): number {
+  const mesure = mesureTableau(polices, t.taille);
+  return Math.max(
+    1,
+    ...entetes.map((e, i) => Math.ceil((mesure(e, true) * 1.1) / Math.max(1, t.largeurs[i])) + 1),
+  );
+}
+
+/**
+ * Height of each row's content in a blank entry form: at least 10 mm to write in, and as tall as the page
+ * allows so the form fills it. The space above the table is estimated generously, so the form
+ * stays on one page.
+ */
+function hauteurLigneManuscrite(
+  desc: DescriptionDocument,
+  orientation: Orientation,
+  t: TableauPrepare,
+  polices: PolicesPdf | undefined,
+): number {
+  const g = GEOMETRIE[orientation];
   const s = desc.structure;
-  const { ville, fonction, nom } = texteSignature(s);
+  const lignesGauche = [String(s.nomOrganisme ?? ''), ...niveauxImprimes(s)].filter(nonVide).length;
+  const lignesDroite = blocDroitEntete(desc).length;
+  const logo = imageAffichee(s, 'logo') ? 54 : 0;
+  const entete = Math.max(lignesGauche * 9.5 * 1.25, lignesDroite * 8.5 * 1.25, logo);
+  const dessus = 15 + entete + 10 + 18 + 13.5 * 1.25 * 2 + 12;
+  const ligneTitre = lignesEntete(t, desc.entetes, polices) * t.taille * 1.25 + 2 * t.rembourrage.v;
+  const reste = g.hauteurPage - g.marge - MARGE_BAS - dessus - ligneTitre - 24;
+  const lignes = Math.max(1, desc.lignes.length);
+  const hauteur = Math.max(HAUTEUR_LIGNE_MANUSCRITE, Math.floor((reste / lignes) * 10) / 10);
+  // The library adds the cell padding to the height it is given.
+  return hauteur - 2 * t.rembourrage.v;
+}
+
+export interface OptionsPagePdf {
+  /** The embedded faces, to share the columns by real widths and clean undrawable characters. */
+  readonly polices?: PolicesPdf;
+  /**
+   * Set when a first layout showed the signature block alone on its page: the last rows and the
+   * totals then go with it.
+   */
+  readonly garderQueueAvecSignature?: boolean;
+  /** Told, during layout, whether the signature block starts a page without any of the table. */
+  readonly sonde?: { signatureSeule: boolean };
+}
+
+function contenuTableau(desc: DescriptionDocument, orientation: Orientation, o: OptionsPagePdf): Content[] {
+  const t = preparerTableau(desc, orientation, o.polices);
+  if (desc.lignesManuscrites) {
+    const h = hauteurLigneManuscrite(desc, orientation, t, o.polices);
+    return [
+      noeudTableau(
+        t,
+        [...t.corps, ...t.totaux],
+        [...t.corps, ...t.totaux].map(() => h),
+      ),
+    ];
+  }
+  if (!desc.signable) return [noeudTableau(t, [...t.corps, ...t.totaux])];
+  if (!o.garderQueueAvecSignature) {
+    const marque: Content = { ...noeudTableau(t, [...t.corps, ...t.totaux]), id: ID_TABLEAU } as Content;
+    return [marque, blocSignature(desc, o.polices)];
+  }
+  const coupe = Math.max(0, t.corps.length - LIGNES_GARDEES_AVEC_SIGNATURE);
+  const tete = t.corps.slice(0, coupe);
+  const queue = [...t.corps.slice(coupe), ...t.totaux];
+  return [
+    ...(tete.length > 0 ? [noeudTableau(t, tete)] : []),
+    // The header row starts the new page over the kept rows, as on every page the table runs onto.
+    { stack: [noeudTableau(t, queue), blocSignature(desc, o.polices)], unbreakable: true },
+  ];
+}
+
+const ID_TABLEAU = 'tableau-document';
+const ID_SIGNATURE = 'bloc-signature';
+
+function blocSignature(desc: DescriptionDocument, polices: PolicesPdf | undefined): Content {
+  const s = desc.structure;
+  const texte = texteSignature(s);
+  const ville = ajuste(polices, texte.ville, LARGEUR_SIGNATURE, 8.5);
+  const fonction = ajuste(polices, texte.fonction, LARGEUR_SIGNATURE, 10, true);
+  const nom = ajuste(polices, texte.nom, LARGEUR_SIGNATURE, 10, true);
   const signature = imageAffichee(s, 'signature');
   const cachet = imageAffichee(s, 'cachet');
   const pile: Content[] = [
     {
       text: `Fait à ${ville}, le ${desc.dateDocument}`,
+      id: ID_SIGNATURE,
       fontSize: 8.5,
       color: COULEURS.secondaire,
       margin: [0, 0, 0, 5],
@@ -214,25 +375,36 @@ function blocSignature(desc: DescriptionDocument): Content {
 }
 
 /** The page description handed to the PDF library, as plain data. */
-export function definitionPdf(desc: DescriptionDocument): TDocumentDefinitions {
+export function definitionPdf(desc: DescriptionDocument, options: OptionsPagePdf = {}): TDocumentDefinitions {
   const orientation: Orientation = desc.orientation === 'landscape' ? 'landscape' : 'portrait';
   const g = GEOMETRIE[orientation];
   const contenu: Content[] = [
     bande(g.largeurUtile),
-    entete(desc),
+    entete(desc, g.largeurUtile, options.polices),
     doubleFilet(g.largeurUtile),
     {
-      text: desc.titre.toLocaleUpperCase('fr-FR'),
+      text: ajuste(options.polices, desc.titre.toLocaleUpperCase('fr-FR'), g.largeurUtile, 13.5, true),
       alignment: 'center',
       fontSize: 13.5,
       bold: true,
       color: COULEURS.encre,
       margin: [0, 0, 0, 12],
     },
-    tableau(desc, orientation),
+    ...contenuTableau(desc, orientation, options),
   ];
-  if (desc.signable) contenu.push(blocSignature(desc));
+  const { sonde } = options;
+  let pagesTableau: number[] = [];
   return {
+    ...(sonde
+      ? {
+          pageBreakBefore: (noeud: { id?: string; pageNumbers: number[] }) => {
+            if (noeud.id === ID_TABLEAU) pagesTableau = noeud.pageNumbers;
+            if (noeud.id === ID_SIGNATURE)
+              sonde.signatureSeule = !pagesTableau.includes(noeud.pageNumbers[0]);
+            return false;
+          },
+        }
+      : {}),
     info: { title: desc.titre, creator: String(desc.structure.nomOrganisme ?? '') },
     pageSize: 'A4',
     pageOrientation: orientation,

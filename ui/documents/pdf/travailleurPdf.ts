@@ -2,8 +2,8 @@
 // the interface. pdfmake and its fonts are loaded on the first request and kept.
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 import type { DescriptionDocument } from '../types';
+import { documentPdfBase64 } from './documentPdf';
 import { construirePdfBase64, importerPdfMake } from './moteur';
-import { definitionPdf } from './pagePdf';
 
 type Demande = { readonly id: number } & (
   | { readonly definition: TDocumentDefinitions; readonly document?: undefined }
@@ -16,8 +16,10 @@ self.onmessage = async (evenement: MessageEvent<Demande>) => {
   const { id, definition, document } = evenement.data;
   try {
     chargement ??= importerPdfMake();
-    const { pdfMake, vfs } = await chargement;
-    const base64 = await construirePdfBase64(pdfMake, vfs, definition ?? definitionPdf(document));
+    const moteur = await chargement;
+    const base64 = definition
+      ? await construirePdfBase64(moteur, definition)
+      : await documentPdfBase64(moteur, document);
     self.postMessage({ id, base64 });
   } catch (e) {
     chargement = undefined;

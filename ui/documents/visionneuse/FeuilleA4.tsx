@@ -9,6 +9,7 @@ import { formatA4, libelleLongOrientation, REMBOURRAGE } from '../geometrie';
 import type { AlignementEffectif, AlignementHorizontal, DescriptionDocument } from '../types';
 import type { Feuille } from './pagination';
 import { TAILLE_FEUILLE } from './zoom';
+import { pourcentagesColonnes } from '../largeurs';
 
 export type TypeVisionneuse = 'fiche' | 'liste';
 
@@ -18,13 +19,10 @@ function styleCellule(
   propre: AlignementEffectif | undefined,
   colonne: AlignementHorizontal | undefined,
   densite: DescriptionDocument['densiteTableau'],
-  corps = false,
 ): CSSProperties {
   const h = propre?.h ?? colonne ?? 'left';
   return {
     textAlign: h,
-    // Amounts and counts stay on one line; the text columns take the wrapping.
-    whiteSpace: corps && h === 'right' ? 'nowrap' : undefined,
     verticalAlign: ALIGNEMENT_VERTICAL[propre?.v ?? 'middle'],
     padding: REMBOURRAGE[propre?.pad ?? densite ?? 'normal'].ecran,
   };
@@ -46,7 +44,8 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
   const signature = imageAffichee(s, 'signature');
   const cachet = imageAffichee(s, 'cachet');
   const { ville, fonction, nom: nomSignataire } = texteSignature(s);
-  const largeurs = d.largeursColonnes?.length === d.entetes.length ? d.largeursColonnes : undefined;
+  // The sheet's table is about 88 (landscape) or 58 (portrait) times its font size wide.
+  const largeurs = pourcentagesColonnes(d, d.orientation === 'landscape' ? 88 : 58);
   const dimensions = `${d.orientation === 'landscape' ? '297 × 210' : '210 × 297'} mm`;
   const colonnes = d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : '';
 
@@ -83,13 +82,11 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
         </p>
         {d.entetes.length > 0 && (
           <table className={`feuille-tableau${type === 'fiche' ? ' tableau-fiche' : ''}`}>
-            {largeurs && (
-              <colgroup>
-                {largeurs.map((l, i) => (
-                  <col key={i} style={{ width: l }} />
-                ))}
-              </colgroup>
-            )}
+            <colgroup>
+              {largeurs.map((l, i) => (
+                <col key={i} style={{ width: l }} />
+              ))}
+            </colgroup>
             <thead>
               <tr>
                 {d.entetes.map((e, c) => (
@@ -114,7 +111,6 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
                           d.alignementsCellules?.[r]?.[c],
                           d.alignements?.[c],
                           d.densiteTableau,
-                          true,
                         )}
                       >
                         {ligne[c] ?? ''}
@@ -132,7 +128,6 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
                       key={c}
                       style={{
                         textAlign: d.alignements?.[c] ?? (c === 0 ? 'left' : 'right'),
-                        whiteSpace: 'nowrap',
                         padding: REMBOURRAGE[d.densiteTableau ?? 'normal'].ecran,
                       }}
                     >

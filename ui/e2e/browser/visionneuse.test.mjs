@@ -108,6 +108,60 @@ describe('visionneuse A4', { timeout: 300_000 }, () => {
     await contexte.close();
   });
 
+  it('keeps a table of long words, addresses and URLs inside the sheet', async () => {
+    const contexte = await suite.navigateur.newContext({ viewport: DISPOSITIONS.bureau });
+    const { page, erreurs } = await pageSurveillee(contexte);
+    await premierDemarrage(page, suite.serveur.url);
+    await page.locator('.acces-rapide button').first().click();
+    const mot = `Serie${'K7QZ'.repeat(24)}`;
+    const lignes = [
+      'Client / TPE;Équipement / Modèle;Postes / Qté;Prix unitaire',
+      `${mot};${mot};1;5000`,
+      'service.technique@atelier-informatique-exemple.cg;contact.support-materiel@constructeur-exemple.com;2;6000',
+      'https://support.constructeur-exemple.com/telechargements/pilotes/imprimante-laser?version=2026;https://www.exemple-fournisseur.cg/catalogue/ordinateurs-portables/reference-12345;3;7000',
+    ];
+    await page.getByTestId('fichier-csv').setInputFiles({
+      name: 'longs.csv',
+      mimeType: 'text/csv',
+      buffer: Buffer.from(lignes.join('\r\n'), 'utf8'),
+    });
+    await page.getByText('3 ligne(s) importée(s) depuis le fichier CSV.').waitFor({ timeout: 60_000 });
+    await outils(page);
+    for (const orientation of ['Paysage', 'Portrait']) {
+      await page
+        .getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' })
+        .first()
+        .getByRole('radio', { name: orientation })
+        .click();
+      await page.getByRole('button', { name: 'Aperçu', exact: true }).click();
+      const dialogue = page.getByRole('dialog', { name: /^Visualiseur PDF A4 : / });
+      await dialogue.locator('.feuille-tableau').waitFor();
+      const mesures = await dialogue.evaluate((d) => {
+        const feuille = d.querySelector('.feuille-a4');
+        const tableau = d.querySelector('.feuille-tableau');
+        return {
+          feuille: feuille.offsetWidth,
+          feuilleDefilement: feuille.scrollWidth,
+          tableau: tableau.offsetWidth,
+          contenu: feuille.clientWidth - 64,
+          texte: tableau.innerText.replace(/\s+/g, ''),
+        };
+      });
+      assert.equal(mesures.feuille, orientation === 'Paysage' ? 1123 : 794);
+      assert.ok(mesures.feuilleDefilement <= mesures.feuille, JSON.stringify(mesures));
+      assert.ok(mesures.tableau <= mesures.contenu + 1, JSON.stringify(mesures));
+      for (const valeur of lignes
+        .slice(1)
+        .flatMap((l) => l.split(';').slice(0, orientation === 'Paysage' ? 2 : 1)))
+        assert.ok(mesures.texte.includes(valeur), valeur);
+      await capture(page, `visionneuse-longs-${orientation.toLowerCase()}.png`);
+      await page.keyboard.press('Escape');
+      await dialogue.waitFor({ state: 'detached' });
+    }
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+  });
+
   for (const [forme, taille] of Object.entries(DISPOSITIONS)) {
     it(`draws a legible viewer at ${forme} size in both themes`, async () => {
       const contexte = await suite.navigateur.newContext({
