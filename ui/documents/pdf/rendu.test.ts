@@ -250,3 +250,76 @@ describe('page description rules', () => {
     expect(margeVerticale({ v, pad })).toEqual(marge);
   });
 });
+
+describe('the last page of a list', () => {
+  /** Body rows whose first cell (the ticket number) is printed on a page. */
+  const lignesSur = (page: string) => (page.match(/ATLX-INT-\d+/g) ?? []).length;
+
+  it('never leaves the signature block alone: the last rows and the totals go with it', async () => {
+    let deuxPages = 0;
+    for (let n = 9; n <= 15; n++) {
+      const desc = assemblerListe(contexte('module1'), enregistrements('module1', n), 'État', 'landscape');
+      const pdf = await produire(`module1-liste-queue-${n}`, desc);
+      const pages = textePdf(pdf.fichier, { disposition: false }).split('\f');
+      const derniere = pages[pdf.pages - 1];
+      expect(derniere).toContain('Fait à Pointe-Noire');
+      expect(derniere).toContain(`TOTAL (${n})`);
+      if (pdf.pages > 1) {
+        deuxPages += 1;
+        expect(lignesSur(derniere)).toBeGreaterThanOrEqual(1);
+        // Every row is printed once, none lost in the move.
+        expect(pages.reduce((t, p) => t + lignesSur(p), 0)).toBe(n);
+        if (n === 11) dessiner(pdf, 2);
+      }
+    }
+    expect(deuxPages).toBeGreaterThan(0);
+  }, 120_000);
+});
+
+describe('the blank entry form', () => {
+  it.each(['landscape', 'portrait'] as const)(
+    'in %s: one page of rows at least 10 mm high that fill it',
+    async (o) => {
+      const desc = assemblerFicheVierge(contexte('module1'), o);
+      const pdf = await produire(`module1-vierge-${o}`, desc);
+      expect(pdf.pages).toBe(1);
+      const boites = execFileSync('pdftotext', ['-bbox', pdf.fichier, '-'], { encoding: 'utf8' });
+      // The row numbers, alone in the first column, in order down the page.
+      const numeros = [...boites.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>(\d+)<\/word>/g)]
+        .filter((m) => Number(m[1]) < 50)
+        .map((m) => ({ n: Number(m[3]), y: Number(m[2]) }));
+      expect(numeros.map((x) => x.n)).toEqual(desc.lignes.map((_, i) => i + 1));
+      const ecarts = numeros.slice(1).map((x, i) => x.y - numeros[i].y);
+      for (const e of ecarts) expect(e).toBeGreaterThanOrEqual(28.3);
+      const hauteur = o === 'landscape' ? 595.28 : 841.89;
+      // The last row ends within a row's height of the footer: the page is filled.
+      expect(numeros[numeros.length - 1].y + ecarts[0]).toBeGreaterThan(hauteur - 42 - 2 * ecarts[0]);
+      if (o === 'landscape') dessiner(pdf);
+    },
+    30_000,
+  );
+});
+
+describe('characters and amounts the page must keep readable', () => {
+  it('emoji and symbols the faces lack print as a visible mark; accents and the rest are kept', async () => {
+    const [e] = enregistrements('module4', 1);
+    const def = MODULES.find((m) => m.id === 'module4')!;
+    const cle = def.colonnes.find(
+      (c) => def.champs.find((f) => f.cle === c)?.type === 'texte' && c !== def.colonnes[0],
+    )!;
+    e[cle] = 'Client 😀 ravi ✓ — été 👨‍👩‍👧 fin';
+    const desc = assemblerListe(contexte('module4'), [e], 'État', 'portrait');
+    const texte = sansEspaces((await produire('module4-liste-emoji', desc)).texte);
+    expect(texte).toContain('Client ■ ravi ■ — été ■ fin');
+  }, 30_000);
+
+  it('an amount never breaks across lines, even in a narrow column', async () => {
+    const recs = enregistrements('module1', 2).map((r) => ({ ...r, montant_total: 100000 }));
+    const desc = assemblerListe(contexte('module1'), recs, 'État', 'landscape');
+    const pdf = await produire('module1-liste-montants', desc);
+    const brut = execFileSync('pdftotext', ['-raw', pdf.fichier, '-'], { encoding: 'utf8' });
+    expect(brut).toMatch(/100\s000\sFCFA/);
+    expect(brut).not.toMatch(/100\s000\n/);
+    expect(brut).toMatch(/200\s000\sFCFA/);
+  }, 30_000);
+});
