@@ -55,6 +55,9 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
   const [mode, setMode] = useState<ModeZoom>('width');
   const [zoom, setZoom] = useState(1);
   const [pleinEcran, setPleinEcran] = useState(false);
+  // On a phone the orientation and zoom controls stay folded until asked for (paging stays), so
+  // the sheet keeps the height.
+  const [outilsOuverts, setOutilsOuverts] = useState(false);
   const [statut, setStatut] = useState<string | null>(null);
   const [hauteurFeuille, setHauteurFeuille] = useState(TAILLE_FEUILLE[d.orientation].hauteur);
   const boite = useRef<HTMLDivElement>(null);
@@ -164,17 +167,35 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
     }
   }
 
+  // Full screen is the reading mode: the zoom and action bars fold away and the sheet takes the
+  // whole window, whether or not the window itself may go full screen.
   function basculerPleinEcran() {
     const suivant = !pleinEcran;
     setPleinEcran(suivant);
-    // The window may refuse full screen (embedded view, no gesture): the state still toggles.
     try {
       if (suivant) void boite.current?.requestFullscreen?.()?.catch(() => undefined);
       else if (document.fullscreenElement) void document.exitFullscreen?.()?.catch(() => undefined);
     } catch {
-      /* refused */
+      /* refused: the bars still fold away */
     }
   }
+
+  // The window left full screen by itself (its own Escape): the bars come back.
+  useEffect(() => {
+    let etaitPleinEcran = false;
+    const surChangement = () => {
+      if (document.fullscreenElement) etaitPleinEcran = true;
+      else if (etaitPleinEcran) {
+        etaitPleinEcran = false;
+        setPleinEcran(false);
+      }
+    };
+    document.addEventListener('fullscreenchange', surChangement);
+    return () => {
+      document.removeEventListener('fullscreenchange', surChangement);
+      if (document.fullscreenElement) void document.exitFullscreen?.()?.catch(() => undefined);
+    };
+  }, []);
 
   const cadre = cadreZoom(TAILLE_FEUILLE[d.orientation].largeur, hauteurFeuille, zoom);
   const ligneStatut = statut ?? p.message ?? null;
@@ -188,7 +209,7 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
         role="dialog"
         aria-modal="true"
         aria-label={`Visualiseur PDF A4 : ${d.titre}`}
-        className={`visionneuse-a4${pleinEcran ? ' plein-ecran' : ''}`}
+        className={`visionneuse-a4${pleinEcran ? ' plein-ecran' : ''}${outilsOuverts ? ' outils-ouverts' : ''}`}
       >
         <div className="visionneuse-barre visionneuse-haut">
           <button type="button" className="bouton" aria-label="Retour à l'écran précédent" onClick={onFermer}>
@@ -197,6 +218,21 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
           <strong className="visionneuse-titre" title={d.titre}>
             {d.titre}
           </strong>
+          {pleinEcran ? (
+            <button type="button" className="bouton" onClick={basculerPleinEcran}>
+              Réduire
+            </button>
+          ) : (
+            <button
+              type="button"
+              className="bouton visionneuse-outils"
+              aria-expanded={outilsOuverts}
+              aria-controls="visionneuse-zoom"
+              onClick={() => setOutilsOuverts((o) => !o)}
+            >
+              Affichage
+            </button>
+          )}
           <button
             type="button"
             className="bouton"
@@ -206,7 +242,7 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
             Fermer
           </button>
         </div>
-        <div className="visionneuse-barre visionneuse-zoom">
+        <div id="visionneuse-zoom" className="visionneuse-barre visionneuse-zoom">
           <div role="radiogroup" aria-label="Orientation A4" className="visionneuse-groupe">
             {ORIENTATIONS.map((o) => (
               <button
@@ -245,7 +281,7 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
               <button
                 key={m}
                 type="button"
-                className={`bouton${mode === m ? ' actif' : ''}`}
+                className={`bouton ajustement${mode === m ? ' actif' : ''}`}
                 title={titre}
                 onClick={() => choisirMode(m)}
               >
@@ -253,10 +289,10 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
               </button>
             ))}
             <button type="button" className="bouton" onClick={basculerPleinEcran}>
-              {pleinEcran ? 'Réduire' : 'Plein écran'}
+              Plein écran
             </button>
           </div>
-          <div className="visionneuse-groupe">
+          <div className="visionneuse-groupe visionneuse-pages">
             <button
               type="button"
               className="bouton"
@@ -287,7 +323,7 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
         </div>
         <div className="visionneuse-barre visionneuse-bas">
           {ligneStatut && (
-            <span className="visionneuse-statut" role="status">
+            <span className="visionneuse-statut" role="status" title={ligneStatut}>
               {ligneStatut}
             </span>
           )}

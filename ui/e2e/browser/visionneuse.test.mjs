@@ -162,6 +162,60 @@ describe('visionneuse A4', { timeout: 300_000 }, () => {
     await contexte.close();
   });
 
+  it('on a phone leaves the sheet most of the height; full screen folds the bars; Escape closes', async () => {
+    const contexte = await suite.navigateur.newContext({
+      viewport: DISPOSITIONS.telephone,
+      hasTouch: true,
+      acceptDownloads: true,
+    });
+    const { page, erreurs } = await pageSurveillee(contexte);
+    await ouvrirModuleAvecLignes(page, suite.serveur.url);
+    await outils(page);
+    await page.getByRole('button', { name: 'Aperçu', exact: true }).click();
+    const dialogue = page.getByRole('dialog', { name: /^Visualiseur PDF A4 : / });
+    await dialogue.getByText('Page 1 / 3', { exact: true }).waitFor();
+    const barres = () =>
+      dialogue.evaluate((d) =>
+        [...d.querySelectorAll('.visionneuse-barre')].reduce((t, b) => t + b.offsetHeight, 0),
+      );
+    const hauteur = DISPOSITIONS.telephone.height;
+    assert.ok(
+      (await barres()) <= hauteur * 0.2,
+      `bars ${await barres()} px of ${hauteur}: ${await dialogue.evaluate((d) => [...d.querySelectorAll('.visionneuse-barre, .visionneuse-barre .bouton')].map((b) => `${b.textContent.slice(0, 12)} ${b.offsetWidth}x${b.offsetHeight}`).join(', '))}`,
+    );
+    // Fitted to the width: the sheet is as wide as the stage allows.
+    const cadre = await dialogue.locator('.visionneuse-cadre').boundingBox();
+    assert.ok(cadre.width >= DISPOSITIONS.telephone.width - 40, `${cadre.width}`);
+
+    // A saved file's long message stays within the bottom bar.
+    await dialogue.getByRole('button', { name: 'Enregistrer PDF' }).click();
+    await dialogue
+      .getByRole('status')
+      .getByText(/téléchargé/)
+      .waitFor();
+    assert.ok((await barres()) <= hauteur * 0.22, `bars with the message ${await barres()} px`);
+    await capture(page, 'visionneuse-telephone-message.png');
+
+    // The zoom bar unfolds on request.
+    await dialogue.getByRole('button', { name: 'Affichage' }).click();
+    await dialogue.getByRole('button', { name: 'Zoom avant' }).waitFor();
+    const scene = dialogue.getByTestId('scene-a4');
+    const avant = (await scene.boundingBox()).height;
+    await dialogue.getByRole('button', { name: 'Plein écran' }).click();
+    await dialogue.getByRole('button', { name: 'Réduire' }).waitFor();
+    assert.equal(await dialogue.getByRole('button', { name: 'Imprimer' }).isVisible(), false);
+    assert.ok((await scene.boundingBox()).height > avant + 60);
+    await capture(page, 'visionneuse-telephone-plein-ecran.png');
+    await dialogue.getByRole('button', { name: 'Réduire' }).click();
+    await dialogue.getByRole('button', { name: 'Imprimer' }).waitFor();
+
+    await dialogue.getByRole('button', { name: 'Plein écran' }).click();
+    await page.keyboard.press('Escape');
+    await dialogue.waitFor({ state: 'detached' });
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+  });
+
   for (const [forme, taille] of Object.entries(DISPOSITIONS)) {
     it(`draws a legible viewer at ${forme} size in both themes`, async () => {
       const contexte = await suite.navigateur.newContext({
