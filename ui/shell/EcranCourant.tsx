@@ -3,6 +3,7 @@ import { useState } from 'react';
 import { MODULES } from '../domain/definitions';
 import { apprenantDuCompte } from '../domain/formation';
 import { EcranFormation } from '../documents/formation/EcranFormation';
+import { nomTitulaireSuggere } from '../documents/formation/titre';
 import { EcranEquipe } from '../team/ecran/EcranEquipe';
 import { Accueil } from './Accueil';
 import { APropos } from './APropos';
@@ -94,6 +95,8 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           key={p.visite}
           db={p.db}
           apprenant={apprenantDuCompte(compte)}
+          nomTitulaire={nomTitulaireSuggere(compte, p.profil)}
+          profil={p.profil}
           demarrerFormation={actions.demarrerFormation}
         />
       )}

@@ -2,25 +2,35 @@
 // the official PDF. The rendering is a sheet of paper, so it stays light in the dark theme too.
 import { useEffect, useRef, useState } from 'react';
 import { Icone } from '../../commun/Icone';
-import { EMETTEUR, adresseSvg } from './emetteur';
+import type { ProfilStructure } from '../../domain/profilStructure';
+import { imagesPourPdf } from '../pdf/imagesPdf';
+import { emetteurDuProfil } from './emetteur';
 import { telechargerTitre, type SortiesTitre } from './telechargerTitre';
 import { enteteDialogueTitre, intituleTitre, mentionEcran, type TitreFormation } from './titre';
 
 interface ProprietesDialogueTitre {
   readonly titre: TitreFormation;
+  /** The workshop's settings: it issues the title. */
+  readonly profil: ProfilStructure;
   readonly sorties: SortiesTitre;
   readonly onFermer: () => void;
   /** The outcome of the download, for the training screen's message line. */
   readonly surMessage: (message: string) => void;
 }
 
-const LOGO = adresseSvg(EMETTEUR.logoSvg);
-const SIGNATURE = adresseSvg(EMETTEUR.signatureSvg);
-const CACHET = adresseSvg(EMETTEUR.cachetSvg);
-
-export function DialogueTitre({ titre, sorties, onFermer, surMessage }: ProprietesDialogueTitre) {
+export function DialogueTitre({
+  titre: propose,
+  profil,
+  sorties,
+  onFermer,
+  surMessage,
+}: ProprietesDialogueTitre) {
   const boite = useRef<HTMLDivElement>(null);
   const [occupe, setOccupe] = useState(false);
+  // The name printed on the title can be corrected before the file is made.
+  const [nom, setNom] = useState(propose.apprenant);
+  const titre: TitreFormation = { ...propose, apprenant: nom.trim() || propose.apprenant };
+  const emetteur = emetteurDuProfil(profil);
   const entete = enteteDialogueTitre(titre.type);
 
   useEffect(() => {
@@ -31,7 +41,7 @@ export function DialogueTitre({ titre, sorties, onFermer, surMessage }: Propriet
 
   async function telecharger() {
     setOccupe(true);
-    const r = await telechargerTitre(titre, sorties);
+    const r = await telechargerTitre(titre, sorties, emetteurDuProfil(await imagesPourPdf(profil)));
     setOccupe(false);
     surMessage(r.message || 'Titre PDF généré.');
   }
@@ -58,37 +68,58 @@ export function DialogueTitre({ titre, sorties, onFermer, surMessage }: Propriet
           </button>
         </div>
 
-        <div className="feuille-titre" aria-label={`Aperçu : ${intituleTitre(titre.type)}`}>
-          <div className="feuille-bande" aria-hidden="true" />
-          <div className="feuille-entete">
+        <label className="champ-titulaire">
+          <span>Nom porté sur le titre</span>
+          <input
+            type="text"
+            value={nom}
+            maxLength={120}
+            autoComplete="name"
+            onChange={(e) => setNom(e.target.value)}
+          />
+        </label>
+
+        <div className="apercu-titre" aria-label={`Aperçu : ${intituleTitre(titre.type)}`}>
+          <div className="apercu-bande" aria-hidden="true" />
+          <div className="apercu-entete">
             <div>
-              <div className="feuille-emetteur">{EMETTEUR.nom}</div>
-              <div className="feuille-slogan">{EMETTEUR.slogan}</div>
-              <div className="feuille-mention">WhatsApp officiel : {EMETTEUR.contactSupport}</div>
+              <div className="apercu-emetteur">{emetteur.nom}</div>
+              {emetteur.slogan && <div className="apercu-slogan">{emetteur.slogan}</div>}
+              {emetteur.contactSupport && (
+                <div className="apercu-mention">WhatsApp officiel : {emetteur.contactSupport}</div>
+              )}
             </div>
-            <img src={LOGO} alt={`Logo ${EMETTEUR.nom}`} className="feuille-logo" />
-            <div className="feuille-droite">
-              <div className="feuille-ref">Réf. : {titre.reference}</div>
-              <div className="feuille-mention">Réussite : {titre.dateReussite}</div>
-              <div className="feuille-mention">Délivré le : {titre.dateDelivrance}</div>
+            {emetteur.logo ? (
+              <img src={emetteur.logo} alt={`Logo ${emetteur.nom}`} className="apercu-logo" />
+            ) : (
+              <span />
+            )}
+            <div className="apercu-droite">
+              <div className="apercu-ref">Réf. : {titre.reference}</div>
+              <div className="apercu-mention">Réussite : {titre.dateReussite}</div>
+              <div className="apercu-mention">Délivré le : {titre.dateDelivrance}</div>
             </div>
           </div>
-          <div className="feuille-filet" aria-hidden="true" />
-          <p className="feuille-intitule">{intituleTitre(titre.type)}</p>
-          <p className="feuille-decerne">Décerné à</p>
-          <p className="feuille-apprenant">{titre.apprenant}</p>
-          <p className="feuille-mention-titre">{mentionEcran(titre, EMETTEUR.nom)}</p>
-          <div className="feuille-signature">
-            <div className="feuille-fait">
-              Fait à {EMETTEUR.ville}, le {titre.dateDelivrance}
+          <div className="apercu-filet" aria-hidden="true" />
+          <p className="apercu-intitule">{intituleTitre(titre.type)}</p>
+          <p className="apercu-decerne">Décerné à</p>
+          <p className="apercu-apprenant">{titre.apprenant}</p>
+          <p className="apercu-mention-titre">{mentionEcran(titre, emetteur.nom)}</p>
+          <div className="apercu-signature">
+            <div className="apercu-fait">
+              Fait à {emetteur.ville}, le {titre.dateDelivrance}
             </div>
-            <div className="feuille-pour">POUR {EMETTEUR.nom}</div>
-            <div className="feuille-fonction">{EMETTEUR.titreSignataire}</div>
-            <div className="feuille-images">
-              <img src={SIGNATURE} alt="Signature" className="feuille-image-signature" />
-              <img src={CACHET} alt={`Cachet ${EMETTEUR.nom}`} className="feuille-image-cachet" />
+            <div className="apercu-pour">POUR {emetteur.nom}</div>
+            <div className="apercu-fonction">{emetteur.titreSignataire}</div>
+            <div className="apercu-images">
+              {emetteur.signature && (
+                <img src={emetteur.signature} alt="Signature" className="apercu-image-signature" />
+              )}
+              {emetteur.cachet && (
+                <img src={emetteur.cachet} alt={`Cachet ${emetteur.nom}`} className="apercu-image-cachet" />
+              )}
             </div>
-            <div className="feuille-signataire">{EMETTEUR.nomSignataire}</div>
+            <div className="apercu-signataire">{emetteur.nomSignataire}</div>
           </div>
         </div>
 

@@ -7,6 +7,7 @@ import { resultatApresTentative } from '../../domain/formation';
 import type { BaseTekvor } from '../../store/db';
 import { nouvelleBase } from '../../store/outils-test';
 import { enregistrerEnregistrement } from '../../store/records';
+import { superposerProfil } from '../../domain/profilStructure';
 import { EcranFormation } from './EcranFormation';
 import type { SortiesTitre } from './telechargerTitre';
 
@@ -25,10 +26,22 @@ async function resultats(db: BaseTekvor, bonnes: Record<string, number>) {
     });
 }
 
-function afficher(db: BaseTekvor, sorties?: SortiesTitre) {
+const PROFIL = superposerProfil({
+  nomOrganisme: 'Atelier Mpila Informatique',
+  signataireNom: 'Grâce Okemba',
+});
+
+function afficher(db: BaseTekvor, sorties?: SortiesTitre, nomTitulaire?: string) {
   const demarrerFormation = vi.fn();
   render(
-    <EcranFormation db={db} apprenant={APPRENANT} demarrerFormation={demarrerFormation} sorties={sorties} />,
+    <EcranFormation
+      db={db}
+      apprenant={APPRENANT}
+      nomTitulaire={nomTitulaire}
+      profil={PROFIL}
+      demarrerFormation={demarrerFormation}
+      sorties={sorties}
+    />,
   );
   return demarrerFormation;
 }
@@ -100,12 +113,40 @@ describe('training screen', () => {
     const formulaire = screen.getByRole('form');
     await u.click(within(formulaire).getAllByRole('radio')[0]);
     await u.click(within(formulaire).getByRole('button', { name: 'Corriger et noter (/20)' }));
-    await screen.findByText("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
+    // Said by the button, inside the evaluation, and the keyboard goes to the first question left.
+    const alerte = await within(formulaire).findByRole('alert');
+    expect(alerte.textContent).toBe(
+      "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.",
+    );
+    expect(document.activeElement).toBe(within(formulaire).getAllByRole('radio')[3]);
     expect((within(formulaire).getAllByRole('radio')[0] as HTMLInputElement).checked).toBe(true);
     expect(await db.formation.count()).toBe(0);
     await u.click(within(formulaire).getByRole('button', { name: 'Annuler' }));
     expect(screen.queryByRole('form')).toBeNull();
     await u.click(within(carte).getByRole('button', { name: "Passer l'évaluation (/20)" }));
     expect(screen.getAllByRole('radio').some((r) => (r as HTMLInputElement).checked)).toBe(false);
+  });
+
+  it('makes the title out to the suggested name, which the owner can correct before the PDF', async () => {
+    const db = nouvelleBase();
+    await resultats(db, { module1: 4 });
+    const creerPdfBase64 = vi.fn(async () => 'JVBERi0=');
+    afficher(
+      db,
+      { creerPdfBase64, enregistrerFichier: async () => ({ ok: true, message: 'ok' }) },
+      'Grâce Okemba',
+    );
+    const u = userEvent.setup();
+    await u.click(await screen.findByRole('button', { name: 'Certificat officiel' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Certificat de réussite TEKVOR' });
+    const champ = within(dialogue).getByRole('textbox', { name: 'Nom porté sur le titre' });
+    expect((champ as HTMLInputElement).value).toBe('Grâce Okemba');
+    expect(within(dialogue).getByText(/^Atelier Mpila Informatique certifie que Grâce Okemba/)).toBeTruthy();
+    await u.clear(champ);
+    await u.type(champ, 'Grâce Okemba Mabiala');
+    expect(within(dialogue).getByText('Grâce Okemba Mabiala')).toBeTruthy();
+    await u.click(within(dialogue).getByRole('button', { name: 'Télécharger en PDF officiel' }));
+    await screen.findByText('ok');
+    expect(JSON.stringify(creerPdfBase64.mock.calls[0])).toContain('Grâce Okemba Mabiala');
   });
 });

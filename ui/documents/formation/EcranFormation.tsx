@@ -8,6 +8,7 @@ import type { DefinitionModule } from '../../domain/definition';
 import { MODULES } from '../../domain/definitions';
 import { messageErreur } from '../../domain/erreurs';
 import { SEUIL_REUSSITE, estReussi, referenceDiplome, type ResultatFormation } from '../../domain/formation';
+import type { ProfilStructure } from '../../domain/profilStructure';
 import type { BaseTekvor } from '../../store/db';
 import { compterFichesFormation, lireResultatsFormation } from '../../store/formation';
 import { creerPdfBase64 } from '../pdf/chargeur';
@@ -23,8 +24,12 @@ const SORTIES_PAR_DEFAUT: SortiesTitre = { creerPdfBase64, enregistrerFichier };
 
 export interface ProprietesEcranFormation {
   readonly db: BaseTekvor;
-  /** The signed-in account's full name. */
+  /** The signed-in account's full name: results are filed under it. */
   readonly apprenant: string;
+  /** The name a title is made out to by default (the learner's, or the settings' signatory). */
+  readonly nomTitulaire?: string;
+  /** The workshop's settings: it issues the titles. */
+  readonly profil: ProfilStructure;
   /** Turns training mode on and opens the module. */
   readonly demarrerFormation: (moduleId: string) => void;
   readonly modules?: readonly DefinitionModule[];
@@ -43,6 +48,8 @@ function badge(r: ResultatFormation | undefined): Badge {
 export function EcranFormation({
   db,
   apprenant,
+  nomTitulaire = apprenant,
+  profil,
   demarrerFormation,
   modules = MODULES,
   sorties = SORTIES_PAR_DEFAUT,
@@ -54,6 +61,9 @@ export function EcranFormation({
   const [titre, setTitre] = useState<TitreFormation | null>(null);
   const [occupe, setOccupe] = useState(false);
   const enteteEvaluation = useRef<HTMLHeadingElement>(null);
+  const formulaireEvaluation = useRef<HTMLFormElement>(null);
+  /** A refusal of the evaluation, shown by its buttons where the learner is looking. */
+  const [alerteEvaluation, setAlerteEvaluation] = useState('');
 
   useEffect(() => {
     let annule = false;
@@ -87,8 +97,18 @@ export function EcranFormation({
     setOccupe(true);
     const issue = await noterEvaluation(db, apprenant, defEvaluee, evaluation.reponses);
     setOccupe(false);
+    if (!issue.note) {
+      setAlerteEvaluation(issue.message);
+      // The first question left unanswered takes the keyboard.
+      const manquante = questionsModule(defEvaluee).find((q) => evaluation.reponses[q.id] === undefined);
+      if (manquante)
+        formulaireEvaluation.current
+          ?.querySelector<HTMLInputElement>(`input[name="${manquante.id}"]`)
+          ?.focus();
+      return;
+    }
+    setAlerteEvaluation('');
     setMessage(issue.message);
-    if (!issue.note) return;
     const { resultat } = issue;
     setResultats((r) => ({ ...r, [resultat.module_id]: resultat }));
     setEvaluation(null);
@@ -97,7 +117,7 @@ export function EcranFormation({
   function ouvrirCertificat(def: DefinitionModule, r: ResultatFormation) {
     setTitre({
       type: 'certificat',
-      apprenant,
+      apprenant: nomTitulaire,
       module: def.nom,
       note: r.note,
       dateReussite: r.date_reussite ?? '',
@@ -110,7 +130,7 @@ export function EcranFormation({
     const aujourdHui = dateDuJour();
     setTitre({
       type: 'diplome',
-      apprenant,
+      apprenant: nomTitulaire,
       module: '',
       note: 20,
       dateReussite: aujourdHui,
@@ -140,6 +160,7 @@ export function EcranFormation({
 
       {evaluation && defEvaluee && (
         <form
+          ref={formulaireEvaluation}
           className="carte formation-evaluation"
           aria-labelledby="titre-evaluation"
           onSubmit={(e) => {
@@ -170,8 +191,20 @@ export function EcranFormation({
               ))}
             </fieldset>
           ))}
+          {alerteEvaluation && (
+            <p className="formation-alerte" role="alert">
+              {alerteEvaluation}
+            </p>
+          )}
           <div className="formation-boutons">
-            <button type="button" className="bouton" onClick={() => setEvaluation(null)}>
+            <button
+              type="button"
+              className="bouton"
+              onClick={() => {
+                setEvaluation(null);
+                setAlerteEvaluation('');
+              }}
+            >
               Annuler
             </button>
             <button type="submit" className="bouton principal" disabled={occupe}>
@@ -204,6 +237,7 @@ export function EcranFormation({
                   className="bouton principal"
                   onClick={() => {
                     setMessage('');
+                    setAlerteEvaluation('');
                     setEvaluation({ moduleId: m.id, reponses: {} });
                   }}
                 >
@@ -235,6 +269,7 @@ export function EcranFormation({
       {titre && (
         <DialogueTitre
           titre={titre}
+          profil={profil}
           sorties={sorties}
           onFermer={() => setTitre(null)}
           surMessage={(m) => {

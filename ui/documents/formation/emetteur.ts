@@ -1,36 +1,40 @@
-// The product maker's identity printed on certificates and diplomas. Fixed product data: it
-// never comes from the workshop's own company profile.
-import cachetSvg from './images/cachet.svg?raw';
-import logoSvg from './images/logo.svg?raw';
-import signatureSvg from './images/signature.svg?raw';
+// Who issues the training certificates and diplomas: the workshop itself, from its own settings
+// (business name, signature city, signatory, and the logo, signature and stamp it chose to show).
+// What the settings leave empty prints as a blank to fill in by hand, never as invented data.
+import type { ProfilStructure } from '../../domain/profilStructure';
+import { nonVide, texteSignature } from '../entete';
+import { imageAffichee } from '../visuels';
 
 export interface IdentiteEmetteur {
   readonly nom: string;
+  /** A line under the name; empty when the settings give none. */
   readonly slogan: string;
-  /** The support WhatsApp number, as printed. */
+  /** A WhatsApp contact to print; empty when the settings give none. */
   readonly contactSupport: string;
   readonly ville: string;
   readonly titreSignataire: string;
+  /** Empty: the line is left for a handwritten name. */
   readonly nomSignataire: string;
-  /** SVG texts: drawn as vectors in the PDF and as images on screen. */
-  readonly logoSvg: string;
-  readonly signatureSvg: string;
-  readonly cachetSvg: string;
+  /** Image data URLs, present only when the settings show them. */
+  readonly logo?: string;
+  readonly signature?: string;
+  readonly cachet?: string;
 }
 
-export const EMETTEUR: IdentiteEmetteur = {
-  nom: 'TEKVOR',
-  slogan: 'Logiciels métier fiables, même sans Internet',
-  contactSupport: '+242 06 480 27 15',
-  ville: 'Brazzaville',
-  titreSignataire: 'Directeur de la Formation',
-  nomSignataire: 'Serge-Olivier MAKAYA',
-  logoSvg,
-  signatureSvg,
-  cachetSvg,
-};
+/** The name printed when the business has none yet. */
+export const NOM_EMETTEUR_VIDE = 'Mon Entreprise';
 
-/** An SVG text as an address an <img> can show. */
-export function adresseSvg(svg: string): string {
-  return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+export function emetteurDuProfil(profil: ProfilStructure): IdentiteEmetteur {
+  const { ville, fonction, nom } = texteSignature(profil);
+  return {
+    nom: nonVide(profil.nomOrganisme) ? profil.nomOrganisme.trim() : NOM_EMETTEUR_VIDE,
+    slogan: '',
+    contactSupport: '',
+    ville,
+    titreSignataire: fonction,
+    nomSignataire: nom,
+    logo: imageAffichee(profil, 'logo'),
+    signature: imageAffichee(profil, 'signature'),
+    cachet: imageAffichee(profil, 'cachet'),
+  };
 }

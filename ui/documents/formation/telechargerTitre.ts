@@ -4,7 +4,7 @@ import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 import { messageErreur } from '../../domain/erreurs';
 import type { EnregistrerFichier } from '../sorties/enregistrerFichier';
 import type { ResultatSortie } from '../types';
-import { EMETTEUR, type IdentiteEmetteur } from './emetteur';
+import type { IdentiteEmetteur } from './emetteur';
 import { nomFichierTitre, type TitreFormation } from './titre';
 import { definitionTitre } from './titrePdf';
 
@@ -17,7 +17,7 @@ export interface SortiesTitre {
 export async function telechargerTitre(
   titre: TitreFormation,
   sorties: SortiesTitre,
-  emetteur: IdentiteEmetteur = EMETTEUR,
+  emetteur: IdentiteEmetteur,
 ): Promise<ResultatSortie> {
   let contenu: string;
   try {

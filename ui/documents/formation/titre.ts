@@ -40,3 +40,15 @@ export function mentionEcran(t: TitreFormation, emetteur: string): string {
     ? `${emetteur} certifie que ${t.apprenant} a réussi le module « ${t.module} » de ${NOM_APPLICATION} avec la note vérifiée de ${t.note}/20.`
     : `${emetteur} certifie que ${t.apprenant} a réussi l'intégralité des ${NOMBRE_MODULES_DIPLOME} modules de formation à l'utilisation de ${NOM_APPLICATION}.`;
 }
+
+/**
+ * The name a title is made out to unless the owner corrects it: the account's full name, else
+ * the signatory's name from the settings (an owner set up with a PIN only has no full name),
+ * else the account's identifier.
+ */
+export function nomTitulaireSuggere(
+  compte: { identifiant: string; nom_complet: string },
+  profil: { signataireNom?: string },
+): string {
+  return compte.nom_complet.trim() || String(profil.signataireNom ?? '').trim() || compte.identifiant;
+}

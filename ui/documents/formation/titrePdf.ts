@@ -5,6 +5,7 @@ import type { Content, TDocumentDefinitions, TableCell } from 'pdfmake/interface
 import { NOM_APPLICATION, VERSION_APPLICATION } from '../../domain/application';
 import { SEUIL_REUSSITE } from '../../domain/formation';
 import { JETON_PAGE, JETON_PAGES } from '../pdf/moteur';
+import { estImagePdf } from '../pdf/imagesPdf';
 import type { IdentiteEmetteur } from './emetteur';
 import { NOMBRE_MODULES_DIPLOME, intituleTitre, type TitreFormation } from './titre';
 
@@ -29,16 +30,23 @@ function entete(t: TitreFormation, e: IdentiteEmetteur): Content {
         width: '*',
         stack: [
           { text: e.nom, fontSize: 16, bold: true, color: MARINE },
-          { text: e.slogan, fontSize: 8.5, italics: true, color: '#475569' },
-          {
-            text: `WhatsApp officiel : ${e.contactSupport}`,
-            fontSize: 8.5,
-            color: '#334155',
-            margin: [0, 3, 0, 0],
-          },
+          ...(e.slogan ? [{ text: e.slogan, fontSize: 8.5, italics: true, color: '#475569' }] : []),
+          ...(e.contactSupport
+            ? [
+                {
+                  text: `WhatsApp officiel : ${e.contactSupport}`,
+                  fontSize: 8.5,
+                  color: '#334155',
+                  margin: [0, 3, 0, 0] as [number, number, number, number],
+                },
+              ]
+            : []),
         ],
       },
-      { width: 130, stack: [{ svg: e.logoSvg, fit: [120, 60], alignment: 'center' }] },
+      {
+        width: 130,
+        stack: estImagePdf(e.logo) ? [{ image: e.logo as string, fit: [120, 60], alignment: 'center' }] : [],
+      },
       {
         width: '*',
         alignment: 'right',
@@ -104,16 +112,23 @@ function signature(t: TitreFormation, e: IdentiteEmetteur): Content {
           },
           { text: `POUR ${e.nom}`, fontSize: 8.5, bold: true, color: MARINE },
           { text: e.titreSignataire, fontSize: 12, bold: true, margin: [0, 2, 0, 8] },
-          {
-            columns: [
-              { width: '*', text: '' },
-              { width: 118, svg: e.signatureSvg, fit: [118, 76] },
-              { width: 94, svg: e.cachetSvg, fit: [94, 94] },
-              { width: '*', text: '' },
-            ],
-            columnGap: 10,
-            margin: [0, 0, 0, 8],
-          },
+          // The chosen signature and stamp, or room to sign and stamp by hand.
+          estImagePdf(e.signature) || estImagePdf(e.cachet)
+            ? {
+                columns: [
+                  { width: '*', text: '' },
+                  ...(estImagePdf(e.signature)
+                    ? [{ width: 118, image: e.signature as string, fit: [118, 76] as [number, number] }]
+                    : []),
+                  ...(estImagePdf(e.cachet)
+                    ? [{ width: 94, image: e.cachet as string, fit: [94, 94] as [number, number] }]
+                    : []),
+                  { width: '*', text: '' },
+                ],
+                columnGap: 10,
+                margin: [0, 0, 0, 8],
+              }
+            : { text: '', margin: [0, 0, 0, 70] },
           {
             canvas: [{ type: 'line', x1: 20, y1: 0, x2: 250, y2: 0, lineWidth: 1.2, lineColor: OR }],
             margin: [0, 0, 0, 6],
@@ -171,7 +186,12 @@ export function definitionTitre(t: TitreFormation, e: IdentiteEmetteur): TDocume
     ],
     footer: {
       columns: [
-        { width: '*', text: `${e.nom} — ${e.slogan} · ${e.contactSupport}` },
+        {
+          width: '*',
+          text:
+            [e.nom, e.slogan].filter(Boolean).join(' — ') +
+            (e.contactSupport ? ` · ${e.contactSupport}` : ''),
+        },
         {
           width: 'auto',
           text: `Réf. ${t.reference} · Page ${JETON_PAGE} / ${JETON_PAGES}`,

@@ -1,4 +1,4 @@
-/* global window -- used inside page.evaluate, which runs in the page */
+/* global window, document, getComputedStyle -- used inside page.evaluate, which runs in the page */
 // The training screen in the browser: an evaluation taken to success, the certificate dialog and
 // its PDF download, a practice session started from a card, and the screen's legibility in both
 // themes at the window, tablet and phone sizes.
@@ -79,10 +79,18 @@ describe('écran de formation', { timeout: 600_000 }, () => {
     // Four answers only: nothing is marked and the answers stay.
     const evaluation = await repondre(page, MODULE1, [true, true, true, true]);
     await evaluation.getByRole('button', { name: 'Corriger et noter (/20)' }).click();
-    await page
-      .getByRole('status')
-      .getByText("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.")
-      .waitFor();
+    // Said by the button, in view, and the keyboard is on the question left unanswered.
+    const alerte = evaluation
+      .getByRole('alert')
+      .getByText("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
+    await alerte.waitFor();
+    const boite = await alerte.boundingBox();
+    const vue = page.viewportSize();
+    assert.ok(boite.y >= 0 && boite.y + boite.height <= vue.height, JSON.stringify(boite));
+    const focalise = await page.evaluate(
+      () => document.activeElement?.closest('fieldset')?.querySelector('legend')?.textContent,
+    );
+    assert.match(focalise, /^Question 5\/5 — /);
     assert.equal(await evaluation.getByRole('radio', { checked: true }).count(), 4);
     await evaluation
       .getByRole('group', { name: /^Question 5\/5 — / })
@@ -119,6 +127,19 @@ describe('écran de formation', { timeout: 600_000 }, () => {
     assert.match(reference, /^CERT-ATLX-MODULE1-\d{4}$/);
     await dialogue.getByText('CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE').waitFor();
     await dialogue.getByText(/avec la note vérifiée de 20\/20\.$/).waitFor();
+    // The preview writes as the PDF does (no capitals forced) and its band stays inside the sheet.
+    const apercu = await dialogue.evaluate((d) => {
+      const feuille = d.querySelector('.apercu-titre').getBoundingClientRect();
+      const bande = d.querySelector('.apercu-bande').getBoundingClientRect();
+      return {
+        casse: getComputedStyle(d.querySelector('.apercu-apprenant')).textTransform,
+        dedans: bande.left >= feuille.left && bande.right <= feuille.right,
+      };
+    });
+    assert.deepEqual(apercu, { casse: 'none', dedans: true });
+    // The name printed can be corrected before the file is made.
+    await dialogue.getByRole('textbox', { name: 'Nom porté sur le titre' }).fill('Awa Mbemba Ngoma');
+    await dialogue.locator('.apercu-apprenant').getByText('Awa Mbemba Ngoma', { exact: true }).waitFor();
     const [telechargement] = await Promise.all([
       page.waitForEvent('download'),
       dialogue.getByRole('button', { name: 'Télécharger en PDF officiel' }).click(),
@@ -128,6 +149,7 @@ describe('écran de formation', { timeout: 600_000 }, () => {
     await telechargement.saveAs(chemin);
     const texte = execFileSync('pdftotext', [chemin, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
     assert.match(texte, /CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE/);
+    assert.match(texte, /Décerné à Awa Mbemba Ngoma/);
     assert.match(texte, new RegExp(`Réf\\. ${reference} · Page 1 / 1`));
     await dialogue.waitFor({ state: 'detached' });
     await page.getByText(`Fichier « Certificat-TEKVOR-${reference}.pdf » téléchargé.`).waitFor();
