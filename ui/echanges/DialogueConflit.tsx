@@ -13,7 +13,7 @@ import {
   retirerPremierConflit,
 } from '../store/conflits';
 import type { BaseTekvor } from '../store/db';
-import { Modale } from './Modale';
+import { Dialogue } from '../commun/Dialogue';
 import {
   badgeConflit,
   lignesConflit,
@@ -67,10 +67,10 @@ export function DialogueConflit({
 
   const lignes = lignesConflit(conflit);
   return (
-    <Modale
+    <Dialogue
       nom={NOM_DIALOGUE_CONFLIT}
       fermer={enCours ? undefined : reporterConflits}
-      className="dialogue-conflit"
+      className="carte modal dialogue-conflit"
       selecteurFocus=".bouton.principal"
       cleFocus={enCours ? '' : `${conflit.table}:${conflit.id}:${liste.length}`}
     >
@@ -125,6 +125,6 @@ export function DialogueConflit({
           Garder ma version locale
         </button>
       </div>
-    </Modale>
+    </Dialogue>
   );
 }
