@@ -90,6 +90,9 @@ export function EcranEquipe({
       {equipe.invitationAffichee && (
         <BlocInvitation
           invitation={equipe.invitationAffichee}
+          adresseEquipe={equipe.statut.actif && equipe.statut.url_base ? equipe.statut.url_base : null}
+          activerPartage={() => void equipe.basculerServeur()}
+          whatsappParDefaut={profil.whatsappParDefaut}
           nomWifi={nomWifi}
           nomProprietaire={nomProprietaire}
           signaler={equipe.setMessage}
