@@ -470,6 +470,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       {/* Version conflicts (a sync package, or a phone's write) wait over every screen. */}
       <DialogueConflit
         db={db}
+        devise={appareil.profil.devise}
         utilisateur={appareil.compte.identifiant}
         signaler={appareil.signaler}
         surDonneesModifiees={appareil.surDonneesModifiees}

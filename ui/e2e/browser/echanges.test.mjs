@@ -157,6 +157,9 @@ describe('sauvegardes et synchronisation dans le navigateur', { timeout: 300_000
       await conflit.getByText('Conflit paquet local (.json)').waitFor();
       assert.equal(await conflit.locator('tr.difference').count(), 1);
       await regarder('conflit');
+      // The header stays whole over the rows scrolled under it.
+      await conflit.locator('.defilement-conflit').evaluate((e) => (e.scrollTop = 95));
+      await regarder('conflit-defile');
       await conflit.getByRole('button', { name: 'Prendre la version distante' }).click();
       await conflit.getByRole('heading', { name: 'Conflit de synchronisation (1 restant)' }).waitFor();
       await messageEquipe
