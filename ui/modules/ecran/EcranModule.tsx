@@ -118,6 +118,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     enregistrerFichier: services.enregistrerFichier,
     maintenant: services.maintenant,
     signaler: setMessage,
+    signalerAilleurs: props.surAvis,
     fermerOutils: () => setOutilsOuverts(false),
     apresImport: async () => {
       await liste.charger();
