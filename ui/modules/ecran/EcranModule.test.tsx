@@ -205,6 +205,34 @@ describe('module screen', () => {
     expect(lignesListe()[0].textContent).toContain('ATLX-INT-003');
   });
 
+  it('drops the offline message once the changes kept offline have all been sent', async () => {
+    const horsLigne =
+      'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
+    let enAttente = 0;
+    const { user, changer } = monter('proprietaire', {
+      acces: (ctx) => ({
+        ...accesLocal(db, ctx),
+        enregistrer: async (_table, record) => {
+          enAttente += 1;
+          return { ok: true, record: { ...record, id: 'hors-ligne-1' }, message: horsLigne };
+        },
+        operationsEnAttente: () => enAttente,
+      }),
+    });
+    await screen.findByText(/Aucun élément enregistré/);
+    await user.click(screen.getByRole('button', { name: 'Ajouter Ticket IT' }));
+    await remplirTicket(user, 'Cabinet Mavoungou');
+    await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
+    await screen.findByText(horsLigne);
+    // A refresh while the change still waits leaves the message; the one after the replay drops it.
+    changer(changementsInconnus(1));
+    await new Promise((r) => setTimeout(r, 50));
+    expect(screen.getByText(horsLigne)).toBeTruthy();
+    enAttente = 0;
+    changer(changementsInconnus(2));
+    await waitFor(() => expect(screen.queryByText(horsLigne)).toBeNull());
+  });
+
   it('shows changes made elsewhere: the records named read again, or the whole list when unknown', async () => {
     await genererExemples(db, 'proprio');
     const { changer } = monter();
