@@ -13,6 +13,8 @@ interface Proprietes {
   /** The running server's address; null while the sharing is stopped. */
   adresseEquipe: string | null;
   activerPartage: () => void;
+  /** The sharing is starting: the button waits. */
+  demarrageEnCours?: boolean;
   /** The owner's default WhatsApp number, for a collaborator without one. */
   whatsappParDefaut?: string;
   nomWifi: string;
@@ -43,8 +45,13 @@ export function BlocInvitation(p: Proprietes) {
             Le partage Wi-Fi local est arrêté : aucun téléphone ne peut ouvrir cette invitation pour le
             moment. Activez le partage pour obtenir le lien, le QR Code et le message à envoyer.
           </p>
-          <button type="button" className="bouton principal" onClick={p.activerPartage}>
-            Activer le partage et afficher le lien
+          <button
+            type="button"
+            className="bouton principal"
+            disabled={p.demarrageEnCours}
+            onClick={p.activerPartage}
+          >
+            {p.demarrageEnCours ? 'Démarrage du partage…' : 'Activer le partage et afficher le lien'}
           </button>
         </div>
       </div>

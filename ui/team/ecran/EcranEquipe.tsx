@@ -92,6 +92,7 @@ export function EcranEquipe({
           invitation={equipe.invitationAffichee}
           adresseEquipe={equipe.statut.actif && equipe.statut.url_base ? equipe.statut.url_base : null}
           activerPartage={() => void equipe.basculerServeur()}
+          demarrageEnCours={equipe.basculeEnCours}
           whatsappParDefaut={profil.whatsappParDefaut}
           nomWifi={nomWifi}
           nomProprietaire={nomProprietaire}
