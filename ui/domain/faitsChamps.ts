@@ -122,6 +122,11 @@ const contientMot = (texte: string, mot: string) =>
   new RegExp(`(?:^|[^\\p{L}\\p{N}_])${mot}(?![\\p{L}\\p{N}_])`, 'u').test(texte);
 
 /** Returns the width profile and weight of a field in the form. */
+/** Returns whether a field names who or what a record is about (a client, an article, an operation). */
+export function estChampNom(champ: DefinitionChamp): boolean {
+  return contientUn(champ.cle, MOTS_NOM) || champ.libelle.toLowerCase().includes('nom complet');
+}
+
 export function largeurChamp(champ: DefinitionChamp): Largeur {
   const cle = champ.cle.toLowerCase();
   const libelle = champ.libelle.toLowerCase();

@@ -17,6 +17,8 @@ export interface ProfilStructure {
   logoDataUrl?: string;
   signatureDataUrl?: string;
   cachetDataUrl?: string;
+  /** Where WhatsApp messages without a recipient of their own go; none (or empty): the user picks. */
+  whatsappParDefaut?: string;
   [autre: string]: unknown;
 }
 

@@ -1,6 +1,7 @@
 // The conflict dialog: over whatever is open while conflicts wait, always on the first one. Shows
-// both versions field by field and stores the owner's choice; "Reporter" (or Escape, the Back key)
-// drops the whole list and changes nothing.
+// both versions field by field, in the module's order with amounts as money, and stores the
+// owner's choice; "Reporter" (or Escape, the Back key) drops the whole list, changes nothing and
+// says so.
 import { useState, useSyncExternalStore } from 'react';
 import { messageErreur } from '../domain/erreurs';
 import {
@@ -13,10 +14,11 @@ import {
   retirerPremierConflit,
 } from '../store/conflits';
 import type { BaseTekvor } from '../store/db';
-import { Modale } from './Modale';
+import { Dialogue } from '../commun/Dialogue';
 import {
   badgeConflit,
   lignesConflit,
+  messageReport,
   NOM_DIALOGUE_CONFLIT,
   nomModuleConflit,
   titreConflit,
@@ -25,6 +27,8 @@ import {
 
 interface Proprietes {
   db: BaseTekvor;
+  /** The currency amounts are shown in. */
+  devise: string;
   utilisateur: string;
   signaler: (message: string) => void;
   surDonneesModifiees: () => void;
@@ -37,6 +41,7 @@ interface Proprietes {
 
 export function DialogueConflit({
   db,
+  devise,
   utilisateur,
   signaler,
   surDonneesModifiees,
@@ -65,12 +70,19 @@ export function DialogueConflit({
     }
   }
 
-  const lignes = lignesConflit(conflit);
+  // Setting the conflicts aside changes nothing, and says so.
+  function reporter() {
+    const n = conflitsEnAttente().length;
+    reporterConflits();
+    if (n > 0) signaler(messageReport(n));
+  }
+
+  const lignes = lignesConflit(conflit, devise);
   return (
-    <Modale
+    <Dialogue
       nom={NOM_DIALOGUE_CONFLIT}
-      fermer={enCours ? undefined : reporterConflits}
-      className="dialogue-conflit"
+      fermer={enCours ? undefined : reporter}
+      className="carte modal dialogue-conflit"
       selecteurFocus=".bouton.principal"
       cleFocus={enCours ? '' : `${conflit.table}:${conflit.id}:${liste.length}`}
     >
@@ -84,7 +96,7 @@ export function DialogueConflit({
             </span>
           </p>
         </div>
-        <button type="button" className="bouton petit" onClick={reporterConflits} disabled={enCours}>
+        <button type="button" className="bouton petit" onClick={reporter} disabled={enCours}>
           Reporter
         </button>
       </div>
@@ -125,6 +137,6 @@ export function DialogueConflit({
           Garder ma version locale
         </button>
       </div>
-    </Modale>
+    </Dialogue>
   );
 }

@@ -3,7 +3,7 @@
 import { type FormEvent, useId, useState } from 'react';
 import { messageErreur } from '../domain/erreurs';
 import { erreurPhrase } from './flux';
-import { Modale } from './Modale';
+import { Dialogue } from '../commun/Dialogue';
 
 export type ModeSauvegarde = 'export' | 'restauration';
 
@@ -40,7 +40,7 @@ export function DialogueSauvegarde({ mode, fichierVide = false, confirmer, annul
   }
 
   return (
-    <Modale nom={titre} fermer={enCours ? undefined : annuler} className="dialogue-sauvegarde">
+    <Dialogue nom={titre} fermer={enCours ? undefined : annuler} className="carte modal dialogue-sauvegarde">
       <form onSubmit={(e) => void valider(e)} noValidate>
         <h2>{titre}</h2>
         <p className="texte-dialogue">
@@ -82,6 +82,6 @@ export function DialogueSauvegarde({ mode, fichierVide = false, confirmer, annul
           </button>
         </div>
       </form>
-    </Modale>
+    </Dialogue>
   );
 }

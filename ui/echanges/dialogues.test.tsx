@@ -6,6 +6,7 @@ import { ajouterConflits, type Conflit, conflitsEnAttente, reporterConflits } fr
 import { nouvelleBase } from '../store/outils-test';
 import { DialogueConflit } from './DialogueConflit';
 import { DialogueSauvegarde } from './DialogueSauvegarde';
+import { messageReport } from './presentationConflit';
 
 afterEach(() => {
   cleanup();
@@ -74,6 +75,7 @@ describe('conflict dialog', () => {
     render(
       <DialogueConflit
         db={nouvelleBase()}
+        devise="FCFA"
         utilisateur="awa"
         signaler={() => undefined}
         surDonneesModifiees={() => undefined}
@@ -111,6 +113,7 @@ describe('conflict dialog', () => {
     render(
       <DialogueConflit
         db={nouvelleBase()}
+        devise="FCFA"
         utilisateur="awa"
         signaler={signaler}
         surDonneesModifiees={() => undefined}
@@ -133,7 +136,13 @@ describe('conflict dialog', () => {
     await db.table('interventions_it').bulkPut([conflit('a').local, conflit('b').local]);
     const signaler = vi.fn();
     render(
-      <DialogueConflit db={db} utilisateur="awa" signaler={signaler} surDonneesModifiees={() => undefined} />,
+      <DialogueConflit
+        db={db}
+        devise="FCFA"
+        utilisateur="awa"
+        signaler={signaler}
+        surDonneesModifiees={() => undefined}
+      />,
     );
     act(() => ajouterConflits([conflit('a'), conflit('b')]));
     await u.click(screen.getByRole('button', { name: 'Prendre la version distante' }));
@@ -143,9 +152,31 @@ describe('conflict dialog', () => {
       version_enregistrement: 5,
     });
     expect(signaler).toHaveBeenCalledWith('Conflit résolu sur a (version distante appliquée).');
+    signaler.mockClear();
     await u.click(screen.getByRole('button', { name: 'Reporter' }));
     expect(screen.queryByRole('dialog')).toBeNull();
+    expect(signaler).toHaveBeenCalledWith(messageReport(1));
     expect(conflitsEnAttente()).toEqual([]);
     expect(await db.table('interventions_it').get('b')).toEqual(conflit('b').local);
+  });
+
+  it('sets every conflict aside on Escape and says so', async () => {
+    const u = userEvent.setup();
+    const signaler = vi.fn();
+    render(
+      <DialogueConflit
+        db={nouvelleBase()}
+        devise="CDF"
+        utilisateur="awa"
+        signaler={signaler}
+        surDonneesModifiees={() => undefined}
+      />,
+    );
+    act(() => ajouterConflits([conflit('a'), conflit('b'), conflit('c')]));
+    await u.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(signaler).toHaveBeenCalledWith(
+      "3 conflits reportés : aucune fiche n'a été modifiée. Pour choisir plus tard, importez de nouveau le paquet ou enregistrez de nouveau la fiche.",
+    );
   });
 });

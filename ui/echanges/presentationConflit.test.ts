@@ -32,13 +32,54 @@ const conflit: Conflit = {
 };
 
 describe('conflict dialog contents', () => {
-  it('lists the local fields in order, then the other side’s, without bookkeeping, with labels and differences', () => {
-    expect(lignesConflit(conflit).map((l) => [l.cle, l.libelle, l.local, l.distant, l.differente])).toEqual([
+  it('lists the fields in the module’s order, then the others, without bookkeeping, amounts as money', () => {
+    expect(
+      lignesConflit(conflit, 'FCFA').map((l) => [l.cle, l.libelle, l.local, l.distant, l.differente]),
+    ).toEqual([
       ['nom_client', 'Client / TPE', 'Ngoma', 'Ngoma', false],
-      ['montant_total', expect.any(String), '5000', '7000', true],
+      ['montant_total', expect.any(String), '5 000 FCFA', '7 000 FCFA', true],
       ['inconnu', 'inconnu', 'true', '—', true],
       ['remarque', 'remarque', '—', 'urgent', true],
     ]);
+  });
+
+  it('puts a CSV-imported record’s fields in the module’s order and reads its amounts stored as text', () => {
+    // An import stores the file's columns in the file's order, amounts as typed.
+    const importe: Conflit = {
+      table: 'interventions_it',
+      id: 'csv',
+      source: 'paquet',
+      local: {
+        observations: 'Écran fissuré',
+        prix_unitaire: '9000',
+        statut: 'Livré',
+        nom_client: 'Ngoma',
+        numero_ticket: 'TK-9',
+        montant_verse: '',
+      },
+      distant: {
+        numero_ticket: 'TK-9',
+        nom_client: 'Ngoma',
+        prix_unitaire: 12500,
+        montant_verse: 'à voir',
+        statut: 'Livré',
+        observations: 'Écran fissuré',
+      },
+    };
+    const lignes = lignesConflit(importe, 'CDF');
+    expect(lignes.map((l) => l.cle)).toEqual([
+      'numero_ticket',
+      'nom_client',
+      'prix_unitaire',
+      'montant_verse',
+      'statut',
+      'observations',
+    ]);
+    const parCle = Object.fromEntries(lignes.map((l) => [l.cle, [l.local, l.distant]]));
+    expect(parCle.prix_unitaire).toEqual(['9 000 CDF', '12 500 CDF']);
+    // An empty or unreadable amount is shown as it is, never as a made-up 0.
+    expect(parCle.montant_verse).toEqual(['', 'à voir']);
+    expect(parCle.numero_ticket).toEqual(['TK-9', 'TK-9']);
   });
 
   it.each([

@@ -1,6 +1,6 @@
-// The settings screen: the business identity and document settings, then the display section
-// (field height and label gap with a live preview, and demo data). One message line at the top
-// shows the last result of any section.
+// The settings screen: the business identity and document settings, the default WhatsApp number,
+// then the display section (field height and label gap with a live preview, and demo data). One
+// message line at the top shows the last result of any section.
 import { useState } from 'react';
 import { LiensReglages } from '../documents/reglages/LiensReglages';
 import { LigneMessage } from '../documents/reglages/LigneMessage';
@@ -20,6 +20,7 @@ import {
 import { Icone } from '../commun/Icone';
 import { messageErreur } from '../domain/erreurs';
 import { SectionEchanges } from '../echanges/SectionEchanges';
+import { SectionWhatsApp } from './SectionWhatsApp';
 
 interface Proprietes {
   affichage: PreferencesAffichage;
@@ -72,6 +73,14 @@ export function Parametres({
         utilisateur={utilisateur}
         profil={profil}
         stockage={stockage}
+        surProfilEnregistre={surProfilEnregistre}
+        lancerCycleWifi={lancerCycleWifi}
+        signaler={setMessage}
+      />
+      <SectionWhatsApp
+        db={db}
+        utilisateur={utilisateur}
+        profil={profil}
         surProfilEnregistre={surProfilEnregistre}
         lancerCycleWifi={lancerCycleWifi}
         signaler={setMessage}
@@ -133,7 +142,7 @@ export function Parametres({
           <button type="button" className="bouton" onClick={() => exemples(true)}>
             <Icone nom="exemples" /> Générer des exemples
           </button>
-          <button type="button" className="bouton" onClick={() => exemples(false)}>
+          <button type="button" className="bouton danger" onClick={() => exemples(false)}>
             <Icone nom="corbeille" /> Effacer les exemples
           </button>
         </div>

@@ -56,6 +56,7 @@ import {
 } from '../modules/ecran/changementsExternes';
 import { useModeCollaborateur } from './useModeCollaborateur';
 import { DialogueConflit } from '../echanges/DialogueConflit';
+import { AvisRacine } from './AvisRacine';
 import { BanniereConnexion } from '../team/collaborateur/BanniereConnexion';
 import { EcranRejoindre } from '../team/collaborateur/EcranRejoindre';
 import { libelleAppareil } from '../team/collaborateur/appareil';
@@ -87,6 +88,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
   const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
   const [formation, setFormation] = useState(false);
+  // The principal's notice over every screen (a collaborator device has its session's).
+  const [avis, setAvis] = useState('');
   // Set at start when the interface was loaded from a team server: a collaborator device.
   const [detection, setDetection] = useState<Detection | null>(null);
   // Counts arrivals on screens, so that a screen opened again loads afresh.
@@ -396,6 +399,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           // The data live on the principal; the next refresh shows the change.
           surDonneesModifiees: () => undefined,
           changementsExternes: collab.changementsExternes,
+          avis: collab.message,
           signaler: collab.setMessage,
         }
       : {
@@ -407,7 +411,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           changerProfil: setProfil,
           surDonneesModifiees,
           changementsExternes,
-          signaler: equipe.setMessage,
+          avis,
+          signaler: setAvis,
         };
 
   return (
@@ -418,14 +423,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           synchroniser={() => void collab.session.synchroniser()}
           deconnecter={() => void collab.session.deconnecter()}
         />
-      )}
-      {enEquipe && collab.message && (
-        <p className="boite-info message-collaborateur" role="status">
-          <span>{collab.message}</span>{' '}
-          <button type="button" className="bouton petit" onClick={() => collab.setMessage('')}>
-            Fermer
-          </button>
-        </p>
       )}
       <Coquille
         services={services}
@@ -465,11 +462,14 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           surDonneesModifiees: appareil.surDonneesModifiees,
           enregistrerRetour: enregistrerRetourModule,
           changementsExternes: appareil.changementsExternes,
+          surAvis: appareil.signaler,
         }}
       />
+      <AvisRacine message={appareil.avis} fermer={() => appareil.signaler('')} />
       {/* Version conflicts (a sync package, or a phone's write) wait over every screen. */}
       <DialogueConflit
         db={db}
+        devise={appareil.profil.devise}
         utilisateur={appareil.compte.identifiant}
         signaler={appareil.signaler}
         surDonneesModifiees={appareil.surDonneesModifiees}

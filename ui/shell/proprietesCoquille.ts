@@ -64,5 +64,6 @@ export interface ProprietesCoquille {
     | 'surDonneesModifiees'
     | 'enregistrerRetour'
     | 'changementsExternes'
+    | 'surAvis'
   >;
 }

@@ -1,8 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { EnvironnementSortie } from './environnement';
-import { adresseWhatsApp, DESTINATAIRE_WHATSAPP_PAR_DEFAUT, envoyerWhatsApp } from './whatsapp';
-
-const DEFAUT = DESTINATAIRE_WHATSAPP_PAR_DEFAUT.replace(/\D/g, '');
+import { adresseWhatsApp, envoyerWhatsApp } from './whatsapp';
 
 /** What WhatsApp reads back from the address: the recipient and the decoded text. */
 function lire(url: string) {
@@ -12,13 +10,18 @@ function lire(url: string) {
 
 describe('WhatsApp address', () => {
   it.each([
-    ['+242 06 123 45 67', '242061234567'],
-    ['(+225) 07-08-09-10-11', '2250708091011'],
-    ['', DEFAUT],
-    [undefined, DEFAUT],
-    ['pas de numéro', DEFAUT],
-  ])('recipient %j gives the digits %s', (numero, chiffres) => {
-    expect(lire(adresseWhatsApp('Bonjour', numero)).destinataire).toBe(chiffres);
+    ['+242 06 123 45 67', undefined, '242061234567'],
+    ['(+225) 07-08-09-10-11', '+242 06 999 99 99', '2250708091011'],
+    ['', '+242 06 999 99 99', '242069999999'],
+    [undefined, '+242 06 999 99 99', '242069999999'],
+    // A dialling code alone, as the invitation form prefills it, is no number.
+    ['+242 ', '+243 81 000 11 22', '243810001122'],
+    ['', undefined, ''],
+    ['pas de numéro', '', ''],
+    ['+242', '+225 ', ''],
+  ])('recipient %j, default %j: WhatsApp opens on %j', (numero, parDefaut, chiffres) => {
+    const url = adresseWhatsApp('Bonjour', numero, parDefaut);
+    expect(lire(url)).toEqual({ origine: 'https://wa.me', destinataire: chiffres, texte: 'Bonjour' });
   });
 
   it('carries line feeds, asterisks, accents and ampersands intact, with nothing left unencoded', () => {
@@ -42,7 +45,12 @@ describe('sending a WhatsApp message', () => {
   it('asks the host first and opens no window when it succeeds', async () => {
     const invoke = vi.fn().mockResolvedValue(null);
     const open = vi.fn();
-    const r = await envoyerWhatsApp('Salut', '', env({ hote: { invoke }, fenetre: { open } as never }));
+    const r = await envoyerWhatsApp(
+      'Salut',
+      '',
+      undefined,
+      env({ hote: { invoke }, fenetre: { open } as never }),
+    );
     expect(invoke).toHaveBeenCalledWith('ouvrir_url_externe', { url: r.url });
     expect(open).not.toHaveBeenCalled();
     expect(r).toEqual({ ok: true, url: adresseWhatsApp('Salut'), message: MESSAGE });
@@ -51,8 +59,13 @@ describe('sending a WhatsApp message', () => {
   it('falls back to a new window without opener or referrer when the host refuses', async () => {
     const invoke = vi.fn().mockRejectedValue(new Error('Adresse refusée'));
     const open = vi.fn();
-    const r = await envoyerWhatsApp('Salut', '242 06', env({ hote: { invoke }, fenetre: { open } as never }));
-    expect(open).toHaveBeenCalledWith('https://wa.me/24206?text=Salut', '_blank', 'noopener,noreferrer');
+    const r = await envoyerWhatsApp(
+      'Salut',
+      '242 06 12',
+      undefined,
+      env({ hote: { invoke }, fenetre: { open } as never }),
+    );
+    expect(open).toHaveBeenCalledWith('https://wa.me/2420612?text=Salut', '_blank', 'noopener,noreferrer');
     expect(r.ok).toBe(true);
   });
 
@@ -60,7 +73,7 @@ describe('sending a WhatsApp message', () => {
     const open = vi.fn(() => {
       throw new Error('bloqué');
     });
-    const r = await envoyerWhatsApp('Salut', '', env({ fenetre: { open } as never }));
+    const r = await envoyerWhatsApp('Salut', '', undefined, env({ fenetre: { open } as never }));
     expect(r).toMatchObject({ ok: false, message: "Impossible d'ouvrir WhatsApp : bloqué" });
   });
 });

@@ -4,15 +4,26 @@ import { messageErreur } from '../../domain/erreurs';
 import type { ResultatSortie } from '../types';
 import { environnementReel, type EnvironnementSortie } from './environnement';
 
-/** Used when a message names no recipient; international form, digits only once cleaned. */
-export const DESTINATAIRE_WHATSAPP_PAR_DEFAUT = '+242 06 000 00 00';
-
 /** The host opens only addresses under this prefix (see the host's list of external addresses). */
 export const PREFIXE_WHATSAPP = 'https://wa.me/';
 
 const MESSAGE_OUVERT = "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.";
 
-const chiffres = (numero: string | undefined): string => (numero ?? '').replace(/\D/g, '');
+/** Fewer digits than this are a dialling code left alone in a prefilled input, not a number. */
+const CHIFFRES_MIN = 6;
+
+/**
+ * The recipient as WhatsApp reads it: the number's digits, or none when the number is empty or is
+ * only a dialling code. With none, WhatsApp opens with the message and lets the user pick the
+ * contact: a message never goes to a number nobody chose.
+ */
+export function destinataireWhatsApp(...numeros: (string | undefined)[]): string {
+  for (const numero of numeros) {
+    const chiffres = (numero ?? '').replace(/\D/g, '');
+    if (chiffres.length >= CHIFFRES_MIN) return chiffres;
+  }
+  return '';
+}
 
 /**
  * URL-encoding of the UTF-8 text, with the few marks that encodeURIComponent leaves as they are
@@ -25,17 +36,19 @@ function encoderTexte(texte: string): string {
   );
 }
 
-export function adresseWhatsApp(texte: string, numero?: string): string {
-  const destinataire = chiffres(numero) || chiffres(DESTINATAIRE_WHATSAPP_PAR_DEFAUT);
+/** The click-to-chat address to `numero`, else to the owner's default number, else to no one. */
+export function adresseWhatsApp(texte: string, numero?: string, parDefaut?: string): string {
+  const destinataire = destinataireWhatsApp(numero, parDefaut);
   return `${PREFIXE_WHATSAPP}${destinataire}?text=${encoderTexte(texte)}`;
 }
 
 export async function envoyerWhatsApp(
   texte: string,
   numero?: string,
+  parDefaut?: string,
   env: EnvironnementSortie = environnementReel(),
 ): Promise<ResultatSortie & { url: string }> {
-  const url = adresseWhatsApp(texte, numero);
+  const url = adresseWhatsApp(texte, numero, parDefaut);
   if (env.hote) {
     try {
       await env.hote.invoke('ouvrir_url_externe', { url });

@@ -157,13 +157,18 @@ describe('sauvegardes et synchronisation dans le navigateur', { timeout: 300_000
       await conflit.getByText('Conflit paquet local (.json)').waitFor();
       assert.equal(await conflit.locator('tr.difference').count(), 1);
       await regarder('conflit');
+      // The header stays whole over the rows scrolled under it.
+      await conflit.locator('.defilement-conflit').evaluate((e) => (e.scrollTop = 95));
+      await regarder('conflit-defile');
       await conflit.getByRole('button', { name: 'Prendre la version distante' }).click();
       await conflit.getByRole('heading', { name: 'Conflit de synchronisation (1 restant)' }).waitFor();
-      await messageEquipe
-        .getByText(/^Conflit résolu sur .{1,10} \(version distante appliquée\)\.$/)
-        .waitFor();
+      // The choice and the conflicts set aside are told over whatever screen is open.
+      const avis = page.locator('.avis-racine');
+      await avis.getByText(/^Conflit résolu sur .{1,10} \(version distante appliquée\)\.$/).waitFor();
       await page.keyboard.press('Escape');
       await conflit.waitFor({ state: 'detached' });
+      await avis.getByText(/^1 conflit reporté : aucune fiche n'a été modifiée\./).waitFor();
+      await regarder('conflit-reporte');
 
       assert.deepEqual(defauts, []);
       assert.deepEqual(erreurs, []);

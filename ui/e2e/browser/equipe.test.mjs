@@ -1,14 +1,10 @@
 /* global document, window -- used inside page.evaluate, which runs in the page */
 // The owner's team screen in a plain browser, at the window's default size, on a tablet and on a
-// phone, in both themes: a collaborator created with an invitation whose QR code a standard reader
-// decodes to the exact link, refusals that change nothing, a code checked by hand, access revoked
+// phone, in both themes: a collaborator created with an invitation that offers no link while the
+// sharing is stopped, refusals that change nothing, a code checked by hand, access revoked
 // and given back, and the server button explaining that sharing needs the installed application.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { capture, premierDemarrage, serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 import { contrastesInsuffisants } from './contraste.mjs';
 
@@ -29,13 +25,6 @@ async function ouvrirEquipe(page, forme) {
 }
 
 const message = (page) => page.locator('.message-equipe');
-
-/** The QR image as the screen shows it, captured and decoded by zbarimg. */
-async function lireQr(page) {
-  const fichier = join(mkdtempSync(join(tmpdir(), 'tekvor-equipe-')), 'qr.png');
-  writeFileSync(fichier, await page.getByRole('img', { name: /^QR Code invitation/ }).screenshot());
-  return execFileSync('zbarimg', ['--quiet', '--raw', fichier], { encoding: 'utf8' }).trim();
-}
 
 describe("l'équipe sur l'appareil maître", { timeout: 600_000 }, () => {
   const suite = serveurEtNavigateurDeSuite();
@@ -71,12 +60,16 @@ describe("l'équipe sur l'appareil maître", { timeout: 600_000 }, () => {
         .filter({ hasText: 'Collaborateur créé (premier accès protégé). Invitation ' })
         .waitFor();
       const code = (await message(page).textContent()).match(/Invitation (\d{6})/)[1];
-      const lien = `${new URL(suite.serveur.url).origin}/rejoindre-equipe?invite=${code}`;
-      await page.getByText(`Lien exact : ${lien}`).waitFor();
-      assert.equal(await lireQr(page), lien);
-      const texte = await page.locator('.message-invitation').textContent();
-      assert.equal(texte.split('\n').length, 18);
-      assert.match(texte, /Connectez votre appareil à Wi-Fi Équipe\./);
+      // Without a running server no phone could open a link: the block gives the code, says why
+      // there is no link yet, and offers to start the sharing (which a browser cannot).
+      const bloc = page.locator('.bloc-invitation');
+      await bloc.getByText(`Code d'invitation 15 minutes : ${code}`).waitFor();
+      await bloc.getByText('Le partage Wi-Fi local est arrêté', { exact: false }).waitFor();
+      assert.doesNotMatch(await bloc.textContent(), /rejoindre-equipe|Lien exact/);
+      assert.equal(await page.getByRole('img', { name: /^QR Code invitation/ }).count(), 0);
+      assert.equal(await page.getByRole('button', { name: 'Envoyer sur WhatsApp' }).count(), 0);
+      await bloc.getByRole('button', { name: 'Activer le partage et afficher le lien' }).click();
+      await message(page).filter({ hasText: 'En aperçu navigateur, utilisez les paquets' }).waitFor();
       assert.equal(await page.getByLabel('Nom complet *').inputValue(), '');
       assert.equal(await page.getByLabel('N° WhatsApp').inputValue(), '+242 ');
       const ligne = page.locator('.tableau-comptes tbody tr', { hasText: 'grace' });

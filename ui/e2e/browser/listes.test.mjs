@@ -289,6 +289,14 @@ describe('listes des modules', { timeout: 300_000 }, () => {
     await total.getByText('Total (40)').waitFor();
     await allerALaFin(page);
     await total.getByText('1 000 000 FCFA').waitFor();
+    // Each row says whose ticket it is under its reference, date and total, whole on one line.
+    const ticket1 = page.locator('.liste-telephone [role="row"]', {
+      has: page.getByRole('checkbox', { name: `Sélectionner INT-2026-${pad(1)}` }),
+    });
+    const nomClient = ticket1.locator('.sous-titre-telephone');
+    assert.equal(await nomClient.textContent(), `Cabinet ${pad(1)}`);
+    assert.ok(await nomClient.evaluate((e) => e.scrollWidth <= e.clientWidth), 'the client name shows whole');
+    assert.deepEqual(await valeursCoupees(ticket1), []);
     assert.ok((await depassementSousLaBarre(page, total)) <= 0, 'the total row is under the bottom bar');
     assert.deepEqual(await valeursCoupees(total), []);
     await capture(page, 'listes-telephone-module1-fin.png');

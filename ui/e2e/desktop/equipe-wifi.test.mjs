@@ -6,6 +6,10 @@
 // phone's conflict dialog; a reader cannot write, and the owner cuts a device off.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fenetreDeSuite } from './harness.mjs';
 import {
   apresRendu,
@@ -76,8 +80,28 @@ async function creerCollaborateur(s, { nom, identifiant, role }) {
   assert.ok(await saisir(s, 'PIN (6 chiffres) *', '482615'));
   assert.ok(await choisir(s, 'Rôle', role));
   assert.ok(await cliquer(s, 'Créer collaborateur & invitation 15 min'));
-  await attendreTexte(s, `Bonjour *${nom}*`);
-  return (await texte(s)).match(/Code d'invitation 15 minutes : (\d{6})/)[1];
+  await attendreTexte(s, 'Collaborateur créé (premier accès protégé). Invitation ');
+  return (await texte(s)).match(/Collaborateur créé \(premier accès protégé\)\. Invitation (\d{6})/)[1];
+}
+
+/** The invitation's QR image from the window, drawn at its screen size and read by zbarimg. */
+async function lireQrFenetre(s, navigateur) {
+  const source = await s.exec(
+    `return document.querySelector('img[alt^="QR Code invitation"]')?.getAttribute('src') ?? null`,
+  );
+  assert.ok(source, "the invitation's QR code");
+  const contexte = await navigateur.newContext({ viewport: { width: 240, height: 240 } });
+  try {
+    const page = await contexte.newPage();
+    await page.setContent(
+      `<body style="margin:0;background:#fff"><img src="${source}" width="176" height="176" style="margin:12px"></body>`,
+    );
+    const fichier = join(mkdtempSync(join(tmpdir(), 'tekvor-qr-')), 'qr.png');
+    writeFileSync(fichier, await page.screenshot());
+    return execFileSync('zbarimg', ['--quiet', '--raw', fichier], { encoding: 'utf8' }).trim();
+  } finally {
+    await contexte.close();
+  }
 }
 
 const INITIAL = { motDePasse: 'initial1', pin: '482615' };
@@ -103,12 +127,14 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
       identifiant: 'grace',
       role: 'operateur',
     });
-    assert.ok(await cliquer(s, 'Activer le partage Wi-Fi local'));
+    // While the sharing is stopped the invitation offers no link a phone could not open.
+    assert.match(await texte(s), /Le partage Wi-Fi local est arrêté/);
+    assert.doesNotMatch(await texte(s), /tekvor:|Lien exact/);
+    assert.ok(await cliquer(s, 'Activer le partage et afficher le lien'));
     await attendreTexte(s, `Actif · http://`);
-    assert.match(
-      await texte(s),
-      new RegExp(`Lien exact : http://[^\\s]+:${PORT}/rejoindre-equipe\\?invite=${code}`),
-    );
+    const lien = (await texte(s)).match(/Lien exact : (\S+)/)[1];
+    assert.match(lien, new RegExp(`^http://[^\\s]+:${PORT}/rejoindre-equipe\\?invite=${code}$`));
+    assert.equal(await lireQrFenetre(s, navigateur), lien);
 
     telephone = await nouveauTelephone(navigateur);
     const { page } = telephone;

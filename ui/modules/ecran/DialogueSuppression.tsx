@@ -1,5 +1,5 @@
 // The confirmation asked before a deletion, naming what would be deleted.
-import { Dialogue } from './elements';
+import { Dialogue } from '../../commun/Dialogue';
 
 interface ProprietesDialogueSuppression {
   /** What would be deleted: the selection's size, the record view's record or a record's identifier. */
@@ -10,7 +10,12 @@ interface ProprietesDialogueSuppression {
 
 export function DialogueSuppression({ texte, onAnnuler, onConfirmer }: ProprietesDialogueSuppression) {
   return (
-    <Dialogue nom="Confirmer la suppression" onFermer={onAnnuler}>
+    <Dialogue
+      nom="Confirmer la suppression"
+      fermer={onAnnuler}
+      classeFond="fond-dialogue"
+      className="boite-dialogue"
+    >
       <h3>Confirmer la suppression</h3>
       <p>
         Voulez-vous supprimer définitivement {texte} ? Cette opération est enregistrée dans le journal d'audit

@@ -205,6 +205,34 @@ describe('module screen', () => {
     expect(lignesListe()[0].textContent).toContain('ATLX-INT-003');
   });
 
+  it('drops the offline message once the changes kept offline have all been sent', async () => {
+    const horsLigne =
+      'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
+    let enAttente = 0;
+    const { user, changer } = monter('proprietaire', {
+      acces: (ctx) => ({
+        ...accesLocal(db, ctx),
+        enregistrer: async (_table, record) => {
+          enAttente += 1;
+          return { ok: true, record: { ...record, id: 'hors-ligne-1' }, message: horsLigne };
+        },
+        operationsEnAttente: () => enAttente,
+      }),
+    });
+    await screen.findByText(/Aucun élément enregistré/);
+    await user.click(screen.getByRole('button', { name: 'Ajouter Ticket IT' }));
+    await remplirTicket(user, 'Cabinet Mavoungou');
+    await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
+    await screen.findByText(horsLigne);
+    // A refresh while the change still waits leaves the message; the one after the replay drops it.
+    changer(changementsInconnus(1));
+    await new Promise((r) => setTimeout(r, 50));
+    expect(screen.getByText(horsLigne)).toBeTruthy();
+    enAttente = 0;
+    changer(changementsInconnus(2));
+    await waitFor(() => expect(screen.queryByText(horsLigne)).toBeNull());
+  });
+
   it('shows changes made elsewhere: the records named read again, or the whole list when unknown', async () => {
     await genererExemples(db, 'proprio');
     const { changer } = monter();
@@ -252,7 +280,7 @@ describe('module screen', () => {
 
   it('exports the displayed records and imports a file into new records', async () => {
     await genererExemples(db, 'proprio');
-    const { user, enregistrerFichier } = monter();
+    const { user, enregistrerFichier, rappels } = monter();
     await screen.findByText('3 éléments (exemples)');
     await user.click(screen.getByRole('button', { name: 'CSV' }));
     await screen.findByText('3 ligne(s) CSV exportée(s). Fichier « module1-01-12-2026.csv » téléchargé.');
@@ -263,7 +291,40 @@ describe('module screen', () => {
     await user.upload(screen.getByTestId('fichier-csv'), fichier);
     await screen.findByText('3 ligne(s) importée(s) depuis le fichier CSV.');
     expect(await tableParNom(db, m1.table).count()).toBe(6);
+    // Still on the screen: its own banner says it, not the root's notice.
+    expect(rappels.surAvis).not.toHaveBeenCalled();
     expect(screen.getByText('6 éléments')).toBeTruthy();
+  });
+
+  it("reports an import that ends after the user left the screen through the root's notice", async () => {
+    let liberer: () => void = () => undefined;
+    const attente = new Promise<void>((ok) => (liberer = ok));
+    const { user, rappels, unmount } = monter('proprietaire', {
+      acces: (ctx) => {
+        const local = accesLocal(db, ctx);
+        return {
+          ...local,
+          enregistrerLot: async (table, lignes) => {
+            await attente;
+            return local.enregistrerLot!(table, lignes);
+          },
+        };
+      },
+    });
+    await screen.findByText(/Aucun élément enregistré/);
+    const texte = 'numero_ticket;nom_client\r\nT-1;Ngoma\r\nT-2;Mabiala\r\n';
+    await user.upload(
+      screen.getByTestId('fichier-csv'),
+      new File([texte], 'tickets.csv', { type: 'text/csv' }),
+    );
+    unmount();
+    liberer();
+    await waitFor(() => expect(rappels.surAvis).toHaveBeenCalledTimes(1));
+    expect(rappels.surAvis).toHaveBeenCalledWith(
+      `Import CSV — ${m1.nomCourt} : 2 ligne(s) importée(s) depuis le fichier CSV.`,
+    );
+    expect(rappels.surDonneesModifiees).toHaveBeenCalled();
+    expect(await tableParNom(db, m1.table).count()).toBe(2);
   });
 
   it('refuses an import without data rows', async () => {

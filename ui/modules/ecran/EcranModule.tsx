@@ -28,6 +28,7 @@ import { useCsvModule } from './useCsvModule';
 import { useDocumentsModule } from './useDocumentsModule';
 import { useListeModule } from './useListeModule';
 import { aRelire } from './changementsExternes';
+import { DEBUT_MESSAGE_HORS_LIGNE } from './accesEnregistrements';
 import { useRetourModule } from './useRetourModule';
 import { useSousVue } from './useSousVue';
 import { useSuppressionModule } from './useSuppressionModule';
@@ -63,7 +64,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     versionLue.current = changementsExternes.version;
     if (relire === 'tout') void charger();
     else if (relire.length > 0) void actualiser(relire);
-  }, [changementsExternes, def.table, charger, actualiser]);
+    // Once the changes kept offline have all reached the principal, "offline" is no longer true.
+    if (acces.operationsEnAttente?.() === 0)
+      setMessage((m) => (m?.startsWith(DEBUT_MESSAGE_HORS_LIGNE) ? null : m));
+  }, [changementsExternes, def.table, charger, actualiser, acces]);
   const { sousVue } = navigation;
 
   function ouvrirFiche(e: Enregistrement) {
@@ -118,6 +122,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     enregistrerFichier: services.enregistrerFichier,
     maintenant: services.maintenant,
     signaler: setMessage,
+    signalerAilleurs: props.surAvis,
     fermerOutils: () => setOutilsOuverts(false),
     apresImport: async () => {
       await liste.charger();

@@ -48,7 +48,7 @@ function monter() {
     })),
     rendrePdf: vi.fn(async (_d: DescriptionDocument) => 'JVBERi0='),
     imprimer: vi.fn(async () => ({ ok: true, message: "Boîte d'impression ouverte." })),
-    envoyerWhatsApp: vi.fn(async (_texte: string) => ({
+    envoyerWhatsApp: vi.fn(async (_texte: string, _numero?: string, _parDefaut?: string) => ({
       ok: true,
       message: 'ouvert',
       url: 'https://wa.me/',
@@ -63,7 +63,11 @@ function monter() {
       compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role: 'proprietaire' }}
       permissions={permissionsRole('proprietaire')}
       devise="FCFA"
-      structure={{ ...PROFIL_PAR_DEFAUT, nomOrganisme: 'Atelier Mpila' }}
+      structure={{
+        ...PROFIL_PAR_DEFAUT,
+        nomOrganisme: 'Atelier Mpila',
+        whatsappParDefaut: '+242 06 555 44 33',
+      }}
       formation={false}
       services={services}
       {...rappels}
@@ -195,6 +199,8 @@ describe('module screen documents', () => {
     await user.click(screen.getByRole('button', { name: 'WhatsApp' }));
     await screen.findByText('WhatsApp ouvert avec le récapitulatif de la fiche.');
     expect(String(services.envoyerWhatsApp.mock.calls[0][0])).toMatch(/^\*Atelier Mpila — /);
+    // The owner's own default number, never one written in the code.
+    expect(services.envoyerWhatsApp.mock.calls[0][2]).toBe('+242 06 555 44 33');
     await user.click(screen.getByRole('button', { name: 'Imprimer' }));
     await screen.findByText(/^Boîte d'impression ouverte\. \(Portrait \(A4 vertical\)\)$/);
     expect(services.imprimer).toHaveBeenCalledTimes(1);

@@ -1,7 +1,7 @@
 // The phone action sheet of one record: open, edit, the record sheet's documents and delete,
 // under a bar that names the record. A press on the backdrop closes it.
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
-import { Dialogue } from './elements';
+import { Dialogue } from '../../commun/Dialogue';
 import { identifiantAffiche } from './liste';
 
 interface ProprietesFeuille {
@@ -24,8 +24,9 @@ export function FeuilleActions(p: ProprietesFeuille) {
   return (
     <Dialogue
       nom={`Actions — ${identifiant}`}
-      onFermer={p.onFermer}
-      className="feuille-actions"
+      fermer={p.onFermer}
+      classeFond="fond-dialogue"
+      className="boite-dialogue feuille-actions"
       fermerSurFond
     >
       <div className="feuille-barre">

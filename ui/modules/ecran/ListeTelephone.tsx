@@ -1,15 +1,23 @@
-// The phone list: a selection box, three chosen columns, a "⋮" button opening the record's
-// action sheet, and a total row for the money columns. Virtualised like the desktop list.
+// The phone list: a selection box, three chosen columns with, under them, the name of whom the
+// record is about, a "⋮" button opening the record's action sheet, and a total row for the money
+// columns. Virtualised like the desktop list.
 import { memo, useMemo, useRef } from 'react';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
 import { alignementTelephone, estMontantTelephone } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
 import { BadgeExemple, BadgeStatut } from './elements';
 import { identifiantAffiche } from './liste';
-import { colonnesTelephone, libelleCourtTelephone, ligneTotalTelephone } from './telephone';
+import {
+  champSousTitreTelephone,
+  colonnesTelephone,
+  libelleCourtTelephone,
+  ligneTotalTelephone,
+} from './telephone';
 import { useTrancheVisible } from './virtualisation';
 
 export const HAUTEUR_LIGNE_TELEPHONE = 52;
+/** A row with its second line (the client's name under a ticket's reference, date and total). */
+export const HAUTEUR_LIGNE_TELEPHONE_SOUS_TITRE = 68;
 
 export interface ProprietesListeTelephone {
   readonly definition: DefinitionModule;
@@ -29,6 +37,8 @@ function texteTelephone(champ: DefinitionChamp, valeur: unknown, devise: string)
 interface ProprietesLigne {
   readonly definition: DefinitionModule;
   readonly colonnes: readonly DefinitionChamp[];
+  readonly sousTitre: DefinitionChamp | null;
+  readonly hauteur: number;
   readonly enregistrement: Enregistrement;
   readonly selectionne: boolean;
   readonly devise: string;
@@ -40,6 +50,8 @@ interface ProprietesLigne {
 const Enregistrement = memo(function Enregistrement({
   definition,
   colonnes,
+  sousTitre,
+  hauteur,
   enregistrement: e,
   selectionne,
   devise,
@@ -52,8 +64,8 @@ const Enregistrement = memo(function Enregistrement({
   return (
     <div
       role="row"
-      className={`ligne-telephone${selectionne ? ' selectionnee' : ''}`}
-      style={{ height: HAUTEUR_LIGNE_TELEPHONE }}
+      className={`ligne-telephone${selectionne ? ' selectionnee' : ''}${sousTitre ? ' avec-sous-titre' : ''}`}
+      style={{ height: hauteur }}
     >
       <span role="cell" className="colonne-selection">
         <input
@@ -79,6 +91,11 @@ const Enregistrement = memo(function Enregistrement({
           )}
         </span>
       ))}
+      {sousTitre && (
+        <span className="sous-titre-telephone" title={sousTitre.libelle} onClick={() => onOuvrir(e)}>
+          {texteTelephone(sousTitre, e[sousTitre.cle], '')}
+        </span>
+      )}
       <span role="cell" className="colonne-menu">
         <button
           type="button"
@@ -95,12 +112,14 @@ const Enregistrement = memo(function Enregistrement({
 
 export function ListeTelephone(p: ProprietesListeTelephone) {
   const colonnes = useMemo(() => colonnesTelephone(p.definition), [p.definition]);
+  const sousTitre = useMemo(() => champSousTitreTelephone(p.definition, colonnes), [p.definition, colonnes]);
+  const hauteur = sousTitre ? HAUTEUR_LIGNE_TELEPHONE_SOUS_TITRE : HAUTEUR_LIGNE_TELEPHONE;
   const total = useMemo(
     () => ligneTotalTelephone(colonnes, p.enregistrements, p.devise),
     [colonnes, p.enregistrements, p.devise],
   );
   const corps = useRef<HTMLDivElement>(null);
-  const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, HAUTEUR_LIGNE_TELEPHONE);
+  const { debut, fin } = useTrancheVisible(corps, p.enregistrements.length, hauteur);
   return (
     <div role="table" className="liste-telephone" aria-label={p.definition.nom}>
       <div role="row" className="ligne-telephone entete-liste">
@@ -120,8 +139,8 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
       <div
         ref={corps}
         style={{
-          paddingTop: debut * HAUTEUR_LIGNE_TELEPHONE,
-          paddingBottom: (p.enregistrements.length - fin) * HAUTEUR_LIGNE_TELEPHONE,
+          paddingTop: debut * hauteur,
+          paddingBottom: (p.enregistrements.length - fin) * hauteur,
         }}
       >
         {p.enregistrements.slice(debut, fin).map((e) => (
@@ -129,6 +148,8 @@ export function ListeTelephone(p: ProprietesListeTelephone) {
             key={String(e.id)}
             definition={p.definition}
             colonnes={colonnes}
+            sousTitre={sousTitre}
+            hauteur={hauteur}
             enregistrement={e}
             selectionne={p.selection.has(String(e.id))}
             devise={p.devise}

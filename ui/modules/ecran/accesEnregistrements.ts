@@ -37,7 +37,15 @@ export interface AccesEnregistrements {
   ) => Promise<readonly ResultatEnregistrement[]>;
   /** Deletes every given id of the table, all at once. */
   readonly supprimer: (table: string, ids: readonly string[]) => Promise<ResultatSuppression>;
+  /**
+   * Changes kept on this device until the link comes back; absent where every change is written
+   * at once. When it reaches 0 the screen drops its "offline" message.
+   */
+  readonly operationsEnAttente?: () => number;
 }
+
+/** How the message of a change kept offline begins, whichever path gave it. */
+export const DEBUT_MESSAGE_HORS_LIGNE = 'Hors ligne';
 
 /** Who acts and in which mode: the journal's user and the training flag. */
 export interface ContexteAcces {

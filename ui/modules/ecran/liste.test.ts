@@ -13,7 +13,12 @@ import {
   type CriteresListe,
 } from './liste';
 import { normaliserRecherche } from './recherche';
-import { colonnesTelephone, libelleCourtTelephone, ligneTotalTelephone } from './telephone';
+import {
+  champSousTitreTelephone,
+  colonnesTelephone,
+  libelleCourtTelephone,
+  ligneTotalTelephone,
+} from './telephone';
 import { exemplesDuModule } from '../../store/exemples';
 
 const m1 = trouverModule('module1')!;
@@ -222,6 +227,19 @@ describe('status colours and record names', () => {
 });
 
 describe('phone list', () => {
+  it.each([
+    // Whose ticket it is, under its reference, date and total; the cash operation's label.
+    ['module1', 'nom_client'],
+    ['module2', null],
+    ['module3', null],
+    // The name is already a column.
+    ['module4', null],
+    ['module5', 'libelle_operation'],
+  ])('%s puts %j on the second line of a phone row', (id, cle) => {
+    const def = trouverModule(id)!;
+    expect(champSousTitreTelephone(def, colonnesTelephone(def))?.cle ?? null).toBe(cle);
+  });
+
   it.each([
     ['module1', ['numero_ticket', 'date_depot', 'montant_total'], ['Réf.', 'Date', 'Total facture']],
     [

@@ -8,4 +8,5 @@ export const rappelsEcranModule = () => ({
   surDonneesModifiees: vi.fn(),
   surDemarrerFormation: vi.fn(),
   enregistrerRetour: vi.fn(),
+  surAvis: vi.fn(),
 });

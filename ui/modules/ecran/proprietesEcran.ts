@@ -23,6 +23,11 @@ export interface ProprietesEcranModule {
   surDemarrerFormation: () => void;
   surDonneesModifiees: () => void;
   /**
+   * The root's notice, shown whatever screen is open: the result of work that ends after the user
+   * left this screen (a CSV import).
+   */
+  surAvis?: (message: string) => void;
+  /**
    * Records changed elsewhere (a collaborator's change applied on this device, the team's data
    * refreshed on a phone): the list reads again what changed.
    */

@@ -16,7 +16,7 @@ export interface ServicesModule extends SortiesDocument {
   /** The records' access for this user and mode; the local store unless given. */
   readonly acces: (ctx: ContexteAcces) => AccesEnregistrements;
   readonly stockage: Stockage | undefined;
-  readonly envoyerWhatsApp: (texte: string, numero?: string) => Promise<ResultatSortie>;
+  readonly envoyerWhatsApp: (texte: string, numero?: string, parDefaut?: string) => Promise<ResultatSortie>;
   readonly partagerFichier: (
     nomFichier: string,
     typeMedia: string,

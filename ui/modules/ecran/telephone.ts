@@ -1,7 +1,7 @@
 // The phone list: three columns chosen from the list columns, short header labels and the total
 // row of the money columns.
 import { type DefinitionChamp, type DefinitionModule, type Enregistrement } from '../../domain/definition';
-import { estMontantTelephone } from '../../domain/faitsChamps';
+import { estChampNom, estMontantTelephone } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
 import { trouverChamp } from './liste';
 
@@ -31,6 +31,23 @@ export function colonnesTelephone(def: DefinitionModule): DefinitionChamp[] {
   }
   if (statut) retenues.push(statut);
   return retenues;
+}
+
+/**
+ * The second line of a phone row: the first list column that names whom or what the record is
+ * about (the ticket's client, the cash operation's label) when the three columns leave it out, so
+ * that a row says whose it is. Null when the columns already show it.
+ */
+export function champSousTitreTelephone(
+  def: DefinitionModule,
+  colonnes: readonly DefinitionChamp[],
+): DefinitionChamp | null {
+  for (const cle of def.colonnes) {
+    const champ = trouverChamp(def, cle);
+    if (!champ || colonnes.includes(champ)) continue;
+    if ((champ.type === 'texte' || champ.type === 'textarea') && estChampNom(champ)) return champ;
+  }
+  return null;
 }
 
 const PREFIXES_COURTS: readonly (readonly [string, string])[] = [

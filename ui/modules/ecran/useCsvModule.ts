@@ -1,7 +1,8 @@
 // CSV from the list's tools: the export of the displayed records, and the import of a file
 // chosen through the hidden file input into new records of the module. While an import runs its
-// progress is shown and no other import starts, whichever screen the second choice comes from.
-import { useRef, useState, type ChangeEvent } from 'react';
+// progress is shown and no other import starts, whichever screen the second choice comes from; an
+// import that ends after the user left the screen reports through the root's notice.
+import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import type { EnregistrerFichier } from '../../documents/sorties/enregistrerFichier';
 import { messageExport, nomFichierCsv, texteCsv, TYPE_CSV } from '../csv/exporter';
@@ -20,6 +21,8 @@ interface OptionsCsv {
   readonly enregistrerFichier: EnregistrerFichier;
   readonly maintenant: () => Date;
   readonly signaler: (message: string) => void;
+  /** The root's notice, for a result that arrives once this screen is gone. */
+  readonly signalerAilleurs?: (message: string) => void;
   /** Every tool closes the phone tools drawer. */
   readonly fermerOutils: () => void;
   /** Rows were imported: the list reloads and the root hears of it. */
@@ -40,6 +43,21 @@ export function useCsvModule(o: OptionsCsv) {
   const def = o.definition;
   const fichierCsv = useRef<HTMLInputElement>(null);
   const [progression, setProgression] = useState<ProgressionImport | null>(null);
+  const monte = useRef(true);
+  useEffect(() => {
+    monte.current = true;
+    return () => {
+      monte.current = false;
+    };
+  }, []);
+  const optionsRef = useRef(o);
+  optionsRef.current = o;
+
+  /** The import's result: on this screen's banner, or the root's notice once the user left. */
+  function signalerFin(message: string) {
+    if (monte.current) optionsRef.current.signaler(message);
+    else optionsRef.current.signalerAilleurs?.(`Import CSV — ${def.nomCourt ?? def.nom} : ${message}`);
+  }
 
   async function exporter() {
     o.fermerOutils();
@@ -67,7 +85,7 @@ export function useCsvModule(o: OptionsCsv) {
       try {
         texte = await fichier.text();
       } catch {
-        return o.signaler(MESSAGE_CSV_ILLISIBLE);
+        return signalerFin(MESSAGE_CSV_ILLISIBLE);
       }
       const { enregistrerLot } = o;
       const resultat = await importerTexteCsv(def, texte, {
@@ -77,7 +95,7 @@ export function useCsvModule(o: OptionsCsv) {
         surProgression: (fait, total) => setProgression({ fait, total }),
       });
       await o.apresImport();
-      o.signaler(resultat.message);
+      signalerFin(resultat.message);
     } finally {
       importEnCours = false;
       setProgression(null);

@@ -148,7 +148,11 @@ export function useDocumentsModule({ definition: def, structure, services, signa
       signaler(await fluxFicheVierge(desc, nomFichierVierge(def.id, o), sorties));
     },
     envoyerWhatsApp: async (e: Enregistrement) => {
-      const r = await services.envoyerWhatsApp(resumeWhatsApp(structure, def, e));
+      const r = await services.envoyerWhatsApp(
+        resumeWhatsApp(structure, def, e),
+        undefined,
+        typeof structure.whatsappParDefaut === 'string' ? structure.whatsappParDefaut : undefined,
+      );
       signaler(r.ok ? MESSAGE_WHATSAPP_FICHE : r.message);
     },
     exporterVisionneuse: (ouvrirApres: boolean) =>

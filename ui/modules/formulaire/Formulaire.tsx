@@ -10,7 +10,7 @@ import { formaterMontant } from '../../domain/monnaie';
 import { estCleTelephone } from '../../domain/faitsChamps';
 import { LARGEUR_TELEPHONE_MAX } from '../../domain/fenetre';
 import { presentationChamp } from '../../domain/presentation';
-import { Dialogue } from '../ecran/elements';
+import { Dialogue } from '../../commun/Dialogue';
 import { rangeesFormulaire } from './rangees';
 import type { MessagesChamps } from './validation';
 import './formulaire.css';
@@ -229,7 +229,12 @@ export function Formulaire(p: ProprietesFormulaire) {
         </button>
       </div>
       {p.dialogueOuvert && (
-        <Dialogue nom="Modifications non enregistrées" onFermer={p.onContinuer}>
+        <Dialogue
+          nom="Modifications non enregistrées"
+          fermer={p.onContinuer}
+          classeFond="fond-dialogue"
+          className="boite-dialogue"
+        >
           <h3>Modifications non enregistrées</h3>
           <p>
             Vous avez commencé à renseigner ce formulaire. Souhaitez-vous enregistrer avant de quitter ou

@@ -55,5 +55,6 @@ export function accesWifi(session: SessionCollaborateur, s: SourcesAcces): Acces
       }
       return { ok: true };
     },
+    operationsEnAttente: () => session.etat().enAttente,
   };
 }

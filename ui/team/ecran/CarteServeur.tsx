@@ -21,9 +21,16 @@ export function CarteServeur({ equipe }: { equipe: EquipePrincipal }) {
         <button
           type="button"
           className={statut.actif ? 'bouton danger' : 'bouton principal'}
+          disabled={equipe.basculeEnCours}
           onClick={() => void equipe.basculerServeur()}
         >
-          {statut.actif ? 'Arrêter le partage Wi-Fi' : 'Activer le partage Wi-Fi local'}
+          {equipe.basculeEnCours
+            ? statut.actif
+              ? 'Arrêt du partage…'
+              : 'Démarrage du partage…'
+            : statut.actif
+              ? 'Arrêter le partage Wi-Fi'
+              : 'Activer le partage Wi-Fi local'}
         </button>
       </div>
       {equipe.refusees.length > 0 && (

@@ -90,6 +90,10 @@ export function EcranEquipe({
       {equipe.invitationAffichee && (
         <BlocInvitation
           invitation={equipe.invitationAffichee}
+          adresseEquipe={equipe.statut.actif && equipe.statut.url_base ? equipe.statut.url_base : null}
+          activerPartage={() => void equipe.basculerServeur()}
+          demarrageEnCours={equipe.basculeEnCours}
+          whatsappParDefaut={profil.whatsappParDefaut}
           nomWifi={nomWifi}
           nomProprietaire={nomProprietaire}
           signaler={equipe.setMessage}

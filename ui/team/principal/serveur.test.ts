@@ -1,8 +1,9 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { lireEntreesRecentes } from '../../store/journal';
 import { horlogeParTest, nouvelleBase } from '../../store/outils-test';
 import {
   basculerServeur,
+  messageDelaiServeur,
   MESSAGE_NAVIGATEUR,
   revoquerAppareil,
   statutAuDemarrage,
@@ -42,6 +43,54 @@ function contexte(pont: Partial<PontServeur>, dansHote = true) {
 }
 
 describe('the server card', () => {
+  it.each([
+    ['a start', STATUT_ARRETE, 'demarrer'],
+    ['a stop', lireStatut(ACTIF), 'arreter'],
+  ] as const)(
+    'ends %s the host leaves unanswered with a message, and takes its late answer',
+    async (_quoi, avant, commande) => {
+      let repondre: () => void = () => undefined;
+      const enAttente = new Promise<void>((ok) => (repondre = ok));
+      const { db, c } = contexte({
+        [commande]: async () => {
+          await enAttente;
+          return commande === 'demarrer' ? ACTIF : undefined;
+        },
+      });
+      const surReponseTardive = vi.fn();
+      const r = await basculerServeur({ ...c, delaiMs: 30, surReponseTardive }, avant);
+      expect(r).toEqual({ statut: avant, message: messageDelaiServeur(30) });
+      expect(await lireEntreesRecentes(db, 5)).toEqual([]);
+      repondre();
+      await vi.waitFor(() => expect(surReponseTardive).toHaveBeenCalledTimes(1));
+      const tardive = surReponseTardive.mock.calls[0][0];
+      expect(tardive.statut.actif).toBe(commande === 'demarrer');
+      expect(tardive.message).toMatch(commande === 'demarrer' ? /^Partage Wi-Fi local actif sur / : /arrêté/);
+      expect(await lireEntreesRecentes(db, 5)).toHaveLength(1);
+    },
+  );
+
+  it('says the host did not answer in whole seconds', () => {
+    expect(messageDelaiServeur(8000)).toBe(
+      "Impossible de basculer le serveur Wi-Fi local : l'application n'a pas répondu en 8 secondes. Patientez un instant puis réessayez ; si rien ne change, redémarrez l'application.",
+    );
+  });
+
+  it('reports a late refusal of the host as a failure that leaves the status alone', async () => {
+    let refuser: () => void = () => undefined;
+    const refus = new Promise<never>((_, ko) => (refuser = () => ko(new Error('port occupé'))));
+    const { c } = contexte({ demarrer: () => refus });
+    const surReponseTardive = vi.fn();
+    await basculerServeur({ ...c, delaiMs: 10, surReponseTardive }, STATUT_ARRETE);
+    refuser();
+    await vi.waitFor(() =>
+      expect(surReponseTardive).toHaveBeenCalledWith({
+        statut: STATUT_ARRETE,
+        message: 'Impossible de basculer le serveur Wi-Fi local : port occupé',
+      }),
+    );
+  });
+
   it('starts and stops the server with its journal entries', async () => {
     const { db, c } = contexte({});
     const demarre = await basculerServeur(c, STATUT_ARRETE);

@@ -59,6 +59,8 @@ export function useEquipePrincipal(o: OptionsEquipe) {
   const [invitationAffichee, setInvitationAffichee] = useState<Invitation | null>(null);
   const [refusees, setRefusees] = useState<MutationRefusee[]>([]);
   const [message, setMessage] = useState('');
+  // A start or stop under way: the button waits for it, so it cannot run twice.
+  const [basculeEnCours, setBasculeEnCours] = useState(false);
   // Rises when the server reported changed accounts, so the team screen reads them again.
   const [versionComptes, setVersionComptes] = useState(0);
 
@@ -144,6 +146,10 @@ export function useEquipePrincipal(o: OptionsEquipe) {
     db,
     utilisateur,
     snapshotJson: () => cycle.snapshotJson(),
+    surReponseTardive: (r: { statut: StatutServeur; message: string }) => {
+      setStatut(r.statut);
+      setMessage(r.message);
+    },
   };
 
   const services: ServicesEquipe = { ...o.services, db };
@@ -167,8 +173,16 @@ export function useEquipePrincipal(o: OptionsEquipe) {
     versionComptes,
     dansHote,
     declencherCycle,
+    basculeEnCours,
     async basculerServeur() {
-      const r = await basculerServeur(contexteServeur, statut);
+      if (basculeEnCours) return;
+      setBasculeEnCours(true);
+      let r;
+      try {
+        r = await basculerServeur(contexteServeur, statut);
+      } finally {
+        setBasculeEnCours(false);
+      }
       setStatut(r.statut);
       setMessage(r.message);
       // Links on display follow the server's address once it runs; stored invitations keep theirs.
