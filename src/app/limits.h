@@ -86,6 +86,15 @@ inline constexpr std::int64_t kWifiGuessLockMs = 900'000;
 inline constexpr std::int64_t kWifiGuessForgetMs = 900'000;
 /// Accounts or addresses whose failures are remembered at once; the oldest is forgotten first.
 inline constexpr std::size_t kWifiGuessKeysKept = 4096;
+/// Salt requests one address may make per window, and the window, in milliseconds: a phone's
+/// sign-in asks once per attempt, a script listing identifiers asks thousands of times.
+inline constexpr std::uint32_t kWifiSaltRequestsPerWindow = 20;
+inline constexpr std::int64_t kWifiSaltWindowMs = 60'000;
+/// Ended sessions remembered, newest first, so that a recently cut-off device is told why; older
+/// ones are forgotten (the device then hears its session is unknown).
+inline constexpr std::size_t kWifiEndedSessionsKept = 64;
+/// Live sessions one account may hold; a new sign-in beyond them ends the one idle longest.
+inline constexpr std::size_t kWifiSessionsPerAccount = 16;
 /// Length of a session token and of its stored digest, in hexadecimal characters.
 inline constexpr std::size_t kWifiTokenHexChars = 64;
 // Set by the interface, not the server, and listed for reference: invitations last 15 minutes,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/limits.h"
+#include "wifi/wifi_digest.h"
 #include "wifi/wifi_guard.h"
 #include "wifi/wifi_text.h"
 
@@ -52,9 +54,36 @@ HttpResponse info(const WifiServerState& state) {
                                       {"revision", state.revision}});
 }
 
+// A salt of a real one's form (16 bytes in hexadecimal) for an identifier without an account,
+// the same at every request while the server runs, so that nothing tells it from a real salt.
+std::string decoy_salt(WifiServerState& state, std::string_view identifiant) {
+  if (!state.decoy_salt_key) {
+    std::array<std::uint8_t, 16> key{};
+    state.services.random_bytes(std::span<unsigned char>(key.data(), key.size()));
+    state.decoy_salt_key = key;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string salt;
+  for (std::uint8_t half = 0; half < 2; ++half) {
+    std::vector<std::uint8_t> input(identifiant.begin(), identifiant.end());
+    input.push_back(half);
+    const std::uint64_t h = siphash13(*state.decoy_salt_key, input);
+    for (int shift = 60; shift >= 0; shift -= 4) salt += kHex[(h >> shift) & 15];
+  }
+  return salt;
+}
+
 HttpResponse salt(const HttpRequest& request, WifiServerState& state) {
-  const Json* account = find_account_by_identifiant(state, salt_query_value(request.query));
-  if (account == nullptr) return refuse(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (const auto wait = state.guesses.salt_request(request.peer, state.services.now_ms())) return refuse_guess(*wait);
+  const std::string identifiant = salt_query_value(request.query);
+  const Json* account = find_account_by_identifiant(state, identifiant);
+  // An unknown identifier is answered as an account with a password would be: the sign-in that
+  // follows refuses it, under the guessing limits.
+  if (account == nullptr)
+    return HttpResponse::json(200, Json{{"ok", true},
+                                        {"sel_hex", decoy_salt(state, identifiant)},
+                                        {"a_mot_de_passe", true},
+                                        {"premier_acces", false}});
   if (!is_active_account(*account)) return refuse(403, "Ce compte a été révoqué par le Propriétaire.");
   return HttpResponse::json(200, Json{{"ok", true},
                                       {"sel_hex", text_field(*account, "sel_hex")},
@@ -85,7 +114,9 @@ HttpResponse rejoindre(const HttpRequest& request, const Json& body, WifiServerS
   const std::uint64_t expire_le_ms = expiry ? non_negative_integer(*expiry).value_or(0) : 0;
   if (expire_le_ms != 0 && now >= 0 && expire_le_ms < static_cast<std::uint64_t>(now)) {
     (*invitation)["statut"] = "expiree";
-    state.invitations_modifiees = true;
+    mark_invitations_changed(state);
+    // Kept for the principal; should the disk refuse, the code is still refused.
+    (void)save_mutation_queue(state);
     return refuse(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   }
   const std::string collaborateur_id = text_field(*invitation, "collaborateur_id");
@@ -101,7 +132,8 @@ HttpResponse rejoindre(const HttpRequest& request, const Json& body, WifiServerS
   if (account == nullptr) return refuse(404, "Compte collaborateur associé introuvable.");
   if (!is_active_account(*account)) return refuse(403, "Ce compte collaborateur a été révoqué.");
   (*invitation)["statut"] = "reservee";
-  state.invitations_modifiees = true;
+  mark_invitations_changed(state);
+  (void)save_mutation_queue(state);
   state.guesses.code_succeeded(request.peer);
   return HttpResponse::json(200, Json{{"ok", true},
                                       {"identifiant", text_field(*account, "identifiant")},
@@ -153,23 +185,38 @@ HttpResponse login(const HttpRequest& request, const Json& body, WifiServerState
     updated["mot_de_passe_hash_hex"] = new_password;
     updated["premier_acces"] = false;
   }
+  // The session, the personalised account and the used invitation are all on disk before the
+  // answer, or none of them is made: a collaborator told "connected" never loses a new PIN.
+  const Json comptes_before = state.comptes, invitations_before = state.invitations;
+  const bool comptes_flag = state.comptes_modifies, invitations_flag = state.invitations_modifiees;
+  const std::int64_t comptes_mark = state.comptes_marque, invitations_mark = state.invitations_marque;
   const std::string token = open_session(state, updated, std::move(device_label));
-  if (!save_state_file(state)) {
-    state.sessions.pop_back();
-    return refuse(503, kStateNotSaved);
-  }
-  state.guesses.sign_in_succeeded(identifiant, request.peer);
   if (first_access) {
     *account = updated;
-    state.comptes_modifies = true;
+    mark_comptes_changed(state);
   }
+  bool invitation_used = false;
   if (!code_invite.empty() && state.invitations.is_array()) {
     for (Json& inv : state.invitations)
       if (inv.is_object() && text_field(inv, "code") == code_invite) {
         inv["statut"] = "consommee";
-        state.invitations_modifiees = true;
+        invitation_used = true;
       }
   }
+  if (invitation_used) mark_invitations_changed(state);
+  const bool queue_saved = !(first_access || invitation_used) || save_mutation_queue(state);
+  if (!queue_saved || !save_state_file(state)) {
+    state.sessions.pop_back();
+    state.comptes = comptes_before;
+    state.invitations = invitations_before;
+    state.comptes_modifies = comptes_flag;
+    state.invitations_modifiees = invitations_flag;
+    state.comptes_marque = comptes_mark;
+    state.invitations_marque = invitations_mark;
+    if (queue_saved && (first_access || invitation_used)) (void)save_mutation_queue(state);
+    return refuse(503, kStateNotSaved);
+  }
+  state.guesses.sign_in_succeeded(identifiant, request.peer);
   return HttpResponse::json(200, Json{{"ok", true},
                                       {"token", token},
                                       {"compte", public_account(*account)},

@@ -73,9 +73,14 @@ CommandResult maj_lignes_snapshot_wifi(const Json& args, WifiRuntime& runtime) {
   return json_text(Json{{"ok", true}, {"revision", runtime.state->revision}});
 }
 
-CommandResult tirer_mutations_wifi(const Json&, WifiRuntime& runtime) {
+// Optional `confirme`: what the principal stored from the previous pulls. With it the hand-over
+// takes two steps and nothing is forgotten before the principal has it on disk.
+CommandResult tirer_mutations_wifi(const Json& args, WifiRuntime& runtime) {
+  std::optional<PullConfirmation> confirmation;
+  if (const auto it = args.find("confirme"); it != args.end() && it->is_object())
+    confirmation = read_pull_confirmation(*it);
   const std::lock_guard<std::mutex> guard(*runtime.lock);
-  return json_text(pull(*runtime.state));
+  return json_text(pull(*runtime.state, confirmation));
 }
 
 CommandResult revoquer_session_wifi(const Json& args, WifiRuntime& runtime) {

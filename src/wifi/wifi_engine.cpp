@@ -221,7 +221,18 @@ void handle_connection(Socket conn, std::uint32_t peer, std::optional<Connection
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
 
   std::optional<BodyReservation> reservation;
-  ReadOutcome outcome = read_request(fd, admission, reservation);
+  ReadOutcome outcome;
+  {
+    // Until its request is read, the connection may be interrupted to make room for a newcomer;
+    // never past this point, where it may be closed.
+    struct StopWaiting {
+      std::optional<ConnectionSlot>& slot;
+      ~StopWaiting() {
+        if (slot) slot->stop_waiting();
+      }
+    } stop_waiting{slot};
+    outcome = read_request(fd, admission, reservation);
+  }
   if (outcome.early_answer) {
     write_response(fd, *outcome.early_answer);
     slot.reset();
@@ -356,7 +367,9 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
       // Past a cap the connection is closed at once: one neighbour cannot take every place, and
       // a flood of them is never waited for.
       const std::uint32_t peer_address = ntohl(peer.sin_addr.s_addr);
-      auto slot = admission_->admit(peer_address);
+      // At the total cap, the connection waiting longest for its request is ended to make room:
+      // shutting it down wakes its thread, which then drops it.
+      auto slot = admission_->admit(peer_address, [fd = conn.fd()] { ::shutdown(fd, SHUT_RDWR); });
       if (!slot) continue;
       // The last waiting thread starts another before serving, so the next connection is taken at
       // once; if the system has no thread to give, the listener waits until this one is free.

@@ -43,18 +43,25 @@ std::optional<GuessRefusal> GuessGuard::refusal(const Table& table, std::string_
   return GuessRefusal{with_number(kTooManyAttempts, seconds_up(left)), seconds_up(left)};
 }
 
-void GuessGuard::failed(Table& table, std::string_view key, std::uint32_t lock_after, std::int64_t now_ms) {
+namespace {
+
+// Bounded: a flood of distinct keys cannot grow a table for ever.
+template <typename Table>
+auto entry_for(Table& table, std::string_view key) {
   auto it = table.find(key);
-  if (it == table.end()) {
-    // Bounded: a flood of distinct keys cannot grow the table for ever.
-    if (table.size() >= limits::kWifiGuessKeysKept) {
-      auto oldest = std::min_element(table.begin(), table.end(),
-                                     [](const auto& a, const auto& b) { return a.second.last_ms < b.second.last_ms; });
-      table.erase(oldest);
-    }
-    it = table.emplace(std::string(key), Failures{}).first;
+  if (it != table.end()) return it;
+  if (table.size() >= limits::kWifiGuessKeysKept) {
+    auto oldest = std::min_element(table.begin(), table.end(),
+                                   [](const auto& a, const auto& b) { return a.second.last_ms < b.second.last_ms; });
+    table.erase(oldest);
   }
-  Failures& f = it->second;
+  return table.emplace(std::string(key), typename Table::mapped_type{}).first;
+}
+
+}  // namespace
+
+void GuessGuard::failed(Table& table, std::string_view key, std::uint32_t lock_after, std::int64_t now_ms) {
+  Failures& f = entry_for(table, key)->second;
   // A lock that ran out, or failures long forgotten, start the count again.
   if ((f.locked_until_ms != 0 && f.locked_until_ms <= now_ms) || now_ms - f.last_ms > limits::kWifiGuessForgetMs)
     f = Failures{};
@@ -90,6 +97,17 @@ void GuessGuard::code_failed(std::string_view address, std::int64_t now_ms) {
 
 void GuessGuard::code_succeeded(std::string_view address) {
   if (const auto it = code_addresses_.find(address); it != code_addresses_.end()) code_addresses_.erase(it);
+}
+
+std::optional<GuessRefusal> GuessGuard::salt_request(std::string_view address, std::int64_t now_ms) {
+  Failures& f = entry_for(salt_addresses_, address)->second;
+  if (f.count == 0 || now_ms - f.last_ms >= limits::kWifiSaltWindowMs || now_ms < f.last_ms) f = Failures{0, now_ms, 0};
+  if (f.count >= limits::kWifiSaltRequestsPerWindow) {
+    const std::int64_t left = f.last_ms + limits::kWifiSaltWindowMs - now_ms;
+    return GuessRefusal{with_number(kTooManySaltRequests, seconds_up(left)), seconds_up(left)};
+  }
+  ++f.count;
+  return std::nullopt;
 }
 
 Json GuessGuard::locks_json(std::int64_t now_ms) const {

@@ -37,6 +37,10 @@ class GuessGuard {
   void code_failed(std::string_view address, std::int64_t now_ms);
   void code_succeeded(std::string_view address);
 
+  /// Counts a salt request from `address`; a refusal when the address asked too often in the
+  /// current window.
+  std::optional<GuessRefusal> salt_request(std::string_view address, std::int64_t now_ms);
+
   /// The locks in force: `type` ("compte", "adresse" or "code_invitation"), `cle`, `echecs`,
   /// `bloque_jusqu_au_ms`.
   Json locks_json(std::int64_t now_ms) const;
@@ -59,6 +63,8 @@ class GuessGuard {
   Table accounts_;
   Table addresses_;
   Table code_addresses_;
+  /// Per address: `last_ms` is the start of the window, `count` the requests in it.
+  Table salt_addresses_;
 };
 
 /// Refusal texts.
@@ -68,6 +74,7 @@ inline constexpr std::string_view kAccountLocked =
     "la débloquer.";
 inline constexpr std::string_view kAddressLocked =
     "Trop d'essais depuis cet appareil : réessayez dans <n> min ou demandez au propriétaire de le débloquer.";
+inline constexpr std::string_view kTooManySaltRequests = "Trop de demandes depuis cet appareil : réessayez dans <n> s.";
 inline constexpr std::string_view kCodesLocked =
     "Trop de codes d'invitation erronés depuis cet appareil : réessayez dans <n> min.";
 

@@ -178,27 +178,105 @@ Json server_status(const WifiServerState& state, bool running) {
               {"blocages", state.guesses.locks_json(now)}};
 }
 
-Json pull(WifiServerState& state) {
-  Json mutations = Json::array();
-  for (Json& m : state.mutations) mutations.push_back(std::move(m));
-  state.mutations.clear();
-  Json comptes_maj = nullptr, invitations_maj = nullptr;
-  if (state.comptes_modifies) {
-    comptes_maj = state.comptes;
+namespace {
+
+void mark(bool& flag, std::int64_t& marque, std::int64_t now_ms) {
+  flag = true;
+  marque = std::max(now_ms, marque + 1);
+}
+
+std::optional<std::int64_t> integer_of(const Json* v) {
+  if (v == nullptr || !v->is_number_integer()) return std::nullopt;
+  if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  return v->get<std::int64_t>();
+}
+
+// Forgets what the principal says it stored; true when anything changed.
+bool take_confirmation(WifiServerState& state, const PullConfirmation& c) {
+  bool changed = false;
+  if (!c.op_uuids.empty() && !state.mutations_remises.empty()) {
+    const std::unordered_set<std::string> stored(c.op_uuids.begin(), c.op_uuids.end());
+    const auto before = state.mutations_remises.size();
+    std::erase_if(state.mutations_remises, [&](const Json& m) { return stored.contains(text_field(m, "op_uuid")); });
+    changed = state.mutations_remises.size() != before;
+  }
+  if (state.comptes_modifies && c.comptes_marque == state.comptes_marque) {
     state.comptes_modifies = false;
+    changed = true;
   }
-  if (state.invitations_modifiees) {
-    invitations_maj = state.invitations;
+  if (state.invitations_modifiees && c.invitations_marque == state.invitations_marque) {
     state.invitations_modifiees = false;
+    changed = true;
   }
-  // Handed over: the queue file is emptied too. Should that fail, the principal would get these
-  // changes again after a restart and recognise them by their op_uuid.
-  if (!mutations.empty()) (void)save_mutation_queue(state);
-  return Json{{"mutations", std::move(mutations)},
-              {"comptes_maj", std::move(comptes_maj)},
-              {"invitations_maj", std::move(invitations_maj)},
-              {"sessions", active_sessions_json(state, state.services.now_ms())},
-              {"revision", state.revision}};
+  return changed;
+}
+
+}  // namespace
+
+void mark_comptes_changed(WifiServerState& state) {
+  mark(state.comptes_modifies, state.comptes_marque, state.services.now_ms());
+}
+
+void mark_invitations_changed(WifiServerState& state) {
+  mark(state.invitations_modifiees, state.invitations_marque, state.services.now_ms());
+}
+
+PullConfirmation read_pull_confirmation(const Json& confirme) {
+  PullConfirmation c;
+  if (const Json* list = field(confirme, "op_uuids"); list && list->is_array())
+    for (const Json& id : *list)
+      if (id.is_string()) c.op_uuids.push_back(id.get<std::string>());
+  c.comptes_marque = integer_of(field(confirme, "comptes_marque"));
+  c.invitations_marque = integer_of(field(confirme, "invitations_marque"));
+  return c;
+}
+
+Json pull(WifiServerState& state, const std::optional<PullConfirmation>& confirmation) {
+  Json mutations = Json::array();
+  Json comptes_maj = nullptr, invitations_maj = nullptr;
+  Json answer = Json::object();
+  bool changed = false;
+  if (confirmation) {
+    // Two steps: what is handed now stays until a later pull confirms it was stored, so that a
+    // crash of either side between the hand-over and the store loses nothing.
+    changed = take_confirmation(state, *confirmation);
+    changed = changed || !state.mutations.empty();
+    for (Json& m : state.mutations) state.mutations_remises.push_back(std::move(m));
+    state.mutations.clear();
+    for (const Json& m : state.mutations_remises) mutations.push_back(m);
+    if (state.comptes_modifies) {
+      comptes_maj = state.comptes;
+      answer["comptes_marque"] = state.comptes_marque;
+    }
+    if (state.invitations_modifiees) {
+      invitations_maj = state.invitations;
+      answer["invitations_marque"] = state.invitations_marque;
+    }
+  } else {
+    changed = !state.mutations.empty() || !state.mutations_remises.empty() || state.comptes_modifies ||
+              state.invitations_modifiees;
+    for (Json& m : state.mutations_remises) mutations.push_back(std::move(m));
+    for (Json& m : state.mutations) mutations.push_back(std::move(m));
+    state.mutations_remises.clear();
+    state.mutations.clear();
+    if (state.comptes_modifies) {
+      comptes_maj = state.comptes;
+      state.comptes_modifies = false;
+    }
+    if (state.invitations_modifiees) {
+      invitations_maj = state.invitations;
+      state.invitations_modifiees = false;
+    }
+  }
+  // Should this save fail, the file holds more than memory: a restart hands those changes again
+  // and the principal recognises them by their op_uuid.
+  if (changed) (void)save_mutation_queue(state);
+  answer["mutations"] = std::move(mutations);
+  answer["comptes_maj"] = std::move(comptes_maj);
+  answer["invitations_maj"] = std::move(invitations_maj);
+  answer["sessions"] = active_sessions_json(state, state.services.now_ms());
+  answer["revision"] = state.revision;
+  return answer;
 }
 
 bool is_applied(const WifiServerState& state, std::string_view op_uuid) {

@@ -89,6 +89,9 @@ struct WifiServerState {
   std::vector<WifiSession> sessions;
   /// Accepted changes the principal has not pulled yet, oldest first.
   std::vector<Json> mutations;
+  /// Changes handed to a principal that confirms what it stored: kept, and handed again at each
+  /// pull, until a pull names them as stored. Oldest first.
+  std::vector<Json> mutations_remises;
   /// Operation id of every applied change, oldest first.
   std::deque<std::string> applied_op_uuids;
   std::uint64_t revision = 0;
@@ -96,6 +99,11 @@ struct WifiServerState {
   std::uint16_t port = 47820;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
+  /// When the server last changed the accounts / the invitations (milliseconds, strictly rising):
+  /// a pull hands the mark with the list, and the principal's confirmation of that mark clears
+  /// the flag. A later change gives a new mark, so an older confirmation leaves the flag set.
+  std::int64_t comptes_marque = 0;
+  std::int64_t invitations_marque = 0;
   /// Set once a snapshot carrying its tables was applied: until then the tables are not the
   /// principal's data, and changed rows alone would serve phones a partial copy as if whole.
   bool copie_complete = false;
@@ -105,6 +113,8 @@ struct WifiServerState {
   wifi::GuessGuard guesses;
   /// Key of the session tokens, drawn on first use.
   std::optional<std::array<std::uint8_t, 16>> token_key;
+  /// Key of the salts given for identifiers without an account, drawn on first use.
+  std::optional<std::array<std::uint8_t, 16>> decoy_salt_key;
 };
 
 // --- Accounts ----------------------------------------------------------------------------------
@@ -136,9 +146,28 @@ Json active_sessions_json(const WifiServerState& state, std::int64_t now_ms);
 /// and `blocages`, the sign-in locks in force.
 Json server_status(const WifiServerState& state, bool running);
 
-/// Hands over, and empties, the queue; the changed accounts and invitations when the server
-/// changed them since the last pull (else null); the active sessions and the revision.
-Json pull(WifiServerState& state);
+/// What a principal stored from earlier pulls: the changes by `op_uuid`, and the marks of the
+/// account and invitation lists it stored.
+struct PullConfirmation {
+  std::vector<std::string> op_uuids;
+  std::optional<std::int64_t> comptes_marque;
+  std::optional<std::int64_t> invitations_marque;
+};
+
+/// Reads a pull's `confirme` argument (an object; wrong-typed fields are ignored).
+PullConfirmation read_pull_confirmation(const Json& confirme);
+
+/// Without a confirmation: hands over, and empties, the queue; the changed accounts and
+/// invitations when the server changed them since the last pull (else null), and their flags are
+/// cleared. With one: first forgets what it names as stored (and clears a flag whose mark it
+/// names), then hands over every change not confirmed yet, keeping them, and the changed lists
+/// with `comptes_marque` / `invitations_marque` while their flags stay set. Either way the
+/// active sessions and the revision; the queue file follows before the answer.
+Json pull(WifiServerState& state, const std::optional<PullConfirmation>& confirmation = std::nullopt);
+
+/// The server changed an account / an invitation: the flag is set and a new mark taken.
+void mark_comptes_changed(WifiServerState& state);
+void mark_invitations_changed(WifiServerState& state);
 
 // --- Sessions ----------------------------------------------------------------------------------
 
@@ -173,14 +202,17 @@ std::string state_file_text(const WifiServerState& state);
 /// failed (the previous file then stays whole); true when written or when there is no file.
 bool save_state_file(const WifiServerState& state);
 
-/// Writes the queue of unpulled changes to its own file beside the state file, the same way,
-/// so that an acknowledged change survives a crash. Same answer as save_state_file.
+/// Writes the queue of unpulled and unconfirmed changes, and the accounts and invitations the
+/// server changed (while their flags are set, with their marks), to their own file beside the
+/// state file, the same way, so that nothing acknowledged is lost in a crash. Same answer as
+/// save_state_file.
 bool save_mutation_queue(const WifiServerState& state);
 
 /// Removes temporary files that a save interrupted by a crash left beside the state file;
 /// restores sessions (still valid ones), applied ids and the revision (never lowered) from the
-/// state file, and the unpulled changes from the queue file, laid over the tables; a missing or
-/// unreadable file changes nothing.
+/// state file, and from the queue file the unpulled changes (laid over the tables), the
+/// unconfirmed ones, and the accounts and invitations the principal has not confirmed (flags set
+/// again); a missing or unreadable file changes nothing.
 void load_state_file(WifiServerState& state);
 
 /// Lays one queued change over `tables` (an upsert replaces or appends its record, a delete

@@ -59,8 +59,44 @@ std::string make_token(WifiServerState& state, std::int64_t now_ms) {
 
 }  // namespace
 
+namespace {
+
+// Keeps the list to what is still needed: active sessions, at most kWifiSessionsPerAccount of them
+// per account (the one idle longest ends first), and the newest ended ones, so that a device cut
+// off a moment ago is still told why. Without this every sign-in would stay for ever, in memory
+// and in the state file written at every change.
+void prune_sessions(WifiServerState& state, std::int64_t now, std::string_view new_compte_id) {
+  std::size_t same_account = 0;
+  for (const WifiSession& s : state.sessions)
+    if (s.compte_id == new_compte_id && s.is_active(now)) ++same_account;
+  while (same_account >= limits::kWifiSessionsPerAccount) {
+    WifiSession* idlest = nullptr;
+    for (WifiSession& s : state.sessions)
+      if (s.compte_id == new_compte_id && s.is_active(now) &&
+          (idlest == nullptr || s.derniere_activite_ms < idlest->derniere_activite_ms))
+        idlest = &s;
+    idlest->revoquee = true;
+    --same_account;
+  }
+  std::size_t ended_kept = 0;
+  std::vector<WifiSession> kept;
+  kept.reserve(state.sessions.size());
+  for (auto it = state.sessions.rbegin(); it != state.sessions.rend(); ++it) {
+    if (it->is_active(now)) {
+      kept.push_back(std::move(*it));
+    } else if (ended_kept < limits::kWifiEndedSessionsKept) {
+      ++ended_kept;
+      kept.push_back(std::move(*it));
+    }
+  }
+  state.sessions.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+}
+
+}  // namespace
+
 std::string open_session(WifiServerState& state, const Json& account, std::string device_label) {
   const std::int64_t now = state.services.now_ms();
+  prune_sessions(state, now, text_field(account, "id"));
   WifiSession s;
   s.token = make_token(state, now);
   s.token_digest = wifi::sha256_hex(s.token);

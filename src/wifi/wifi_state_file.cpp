@@ -46,8 +46,11 @@ std::optional<fs::path> state_file_path(const WifiServerState& state) {
 }
 
 std::string state_file_text(const WifiServerState& state) {
+  // Only the sessions a restart could resume: an ended one would be dropped when read anyway.
+  const std::int64_t now = state.services.now_ms();
   Json sessions = Json::array();
   for (const WifiSession& s : state.sessions) {
+    if (!s.is_active(now)) continue;
     Json entry = s.to_json();
     entry.erase("token");
     entry["token_sha256"] = s.token_digest;
@@ -71,8 +74,24 @@ bool save_mutation_queue(const WifiServerState& state) {
   if (!path) return true;
   Json list = Json::array();
   for (const Json& m : state.mutations) list.push_back(m);
+  Json file{{"mutations", std::move(list)}};
+  if (!state.mutations_remises.empty()) {
+    Json handed = Json::array();
+    for (const Json& m : state.mutations_remises) handed.push_back(m);
+    file["remises"] = std::move(handed);
+  }
+  // The accounts a collaborator personalised and the invitations the server moved, until the
+  // principal has them.
+  if (state.comptes_modifies) {
+    file["comptes"] = state.comptes;
+    file["comptes_marque"] = state.comptes_marque;
+  }
+  if (state.invitations_modifiees) {
+    file["invitations"] = state.invitations;
+    file["invitations_marque"] = state.invitations_marque;
+  }
   return !platform::write_file_atomically_owner_only(path->parent_path() / std::string(kQueueFileName),
-                                                     wifi::compact_json(Json{{"mutations", std::move(list)}}));
+                                                     wifi::compact_json(file));
 }
 
 namespace {
@@ -104,17 +123,37 @@ std::optional<Json> read_json_file(const fs::path& path) {
 
 // The file's queue replaces the one in memory (the file is written at every change, so it holds
 // at least as much) and is laid over the tables, so that collaborators still see those changes.
+std::vector<Json> objects_of(const Json& file, std::string_view key) {
+  std::vector<Json> out;
+  if (const Json* list = wifi::field(file, key); list && list->is_array())
+    for (const Json& m : *list)
+      if (m.is_object()) out.push_back(m);
+  return out;
+}
+
+// A list the server changed and the principal had not confirmed, with its mark.
+void restore_changed_list(const Json& file, std::string_view key, Json& list, bool& flag, std::int64_t& marque) {
+  const Json* saved = wifi::field(file, key);
+  if (saved == nullptr || !saved->is_array()) return;
+  list = *saved;
+  flag = true;
+  marque = std::max(marque, integer_or_zero(file, std::string(key) + "_marque"));
+}
+
 void load_mutation_queue(WifiServerState& state, const fs::path& folder) {
   const auto file = read_json_file(folder / std::string(kQueueFileName));
   if (!file) return;
   const Json* list = wifi::field(*file, "mutations");
   if (list == nullptr || !list->is_array()) return;
-  std::vector<Json> restored;
-  for (const Json& m : *list)
-    if (m.is_object()) restored.push_back(m);
+  std::vector<Json> restored = objects_of(*file, "mutations");
   if (!state.tables.is_object()) state.tables = Json::object();
   for (const Json& m : restored) lay_mutation(state.tables, m);
   state.mutations = std::move(restored);
+  // Handed over but not confirmed: handed again at the next pull. They are not laid over the
+  // principal's copy, which either has them already (perhaps edited since) or gets them then.
+  state.mutations_remises = objects_of(*file, "remises");
+  restore_changed_list(*file, "comptes", state.comptes, state.comptes_modifies, state.comptes_marque);
+  restore_changed_list(*file, "invitations", state.invitations, state.invitations_modifiees, state.invitations_marque);
 }
 
 }  // namespace

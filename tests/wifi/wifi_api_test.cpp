@@ -27,10 +27,6 @@ TEST_F(Api, RefusalsWithoutASession) {
   const std::pair<std::string, std::string> cases[] = {
       {get("/api/wifi/salt?identifiant=old"),
        refusal(403, "Forbidden", "Ce compte a été révoqué par le Propriétaire.")},
-      {get("/api/wifi/salt?identifiant=zed"),
-       refusal(404, "Not Found", "Identifiant collaborateur introuvable sur l'appareil maître.")},
-      {get("/api/wifi/salt"),
-       refusal(404, "Not Found", "Identifiant collaborateur introuvable sur l'appareil maître.")},
       {post("/api/wifi/rejoindre", R"({"code":"000000"})"),
        refusal(404, "Not Found", "Code d'invitation introuvable sur l'appareil maître.")},
       {post("/api/wifi/rejoindre", R"({"code":"222222"})"),

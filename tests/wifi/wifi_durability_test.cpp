@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,39 +51,77 @@ struct Durability : ::testing::Test {
   void TearDown() override { fs::remove_all(base); }
 };
 
-TEST_F(Durability, AnAcknowledgedChangeSurvivesAKillOfTheServerProcess) {
-  int to_child[2], from_child[2];
-  ASSERT_EQ(::pipe(to_child), 0);
-  ASSERT_EQ(::pipe(from_child), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
-  const std::string program = TEKVOR_WIFI_CHILD_SERVER;
-  const std::string folder = base.string();
-  char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(::posix_spawn(&child, program.c_str(), &actions, nullptr, args, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(to_child[0]);
-  ::close(from_child[1]);
-  std::string port_text;
-  char c = 0;
-  while (::read(from_child[0], &c, 1) == 1 && c != '\n') port_text += c;
-  ASSERT_FALSE(port_text.empty());
-  const auto port = static_cast<std::uint16_t>(std::stoi(port_text));
+/// The server in a process of its own over the state files under `base`, killed with SIGKILL.
+class ChildServer {
+ public:
+  explicit ChildServer(const fs::path& base) {
+    int to_child[2], from_child[2];
+    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    const std::string program = TEKVOR_WIFI_CHILD_SERVER;
+    const std::string folder = base.string();
+    char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+    if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, args, environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    to_ = to_child[1];
+    from_ = from_child[0];
+    const std::string port_text = read_line();
+    if (!port_text.empty()) port_ = static_cast<std::uint16_t>(std::stoi(port_text));
+  }
+  ~ChildServer() {
+    kill();
+    ::close(to_);
+    ::close(from_);
+  }
+  std::uint16_t port() const { return port_; }
+  /// A pull with `confirmation`, as the principal's command makes it.
+  Json pull_confirming(const Json& confirmation) {
+    const std::string line = "tirer " + confirmation.dump() + "\n";
+    if (::write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return nullptr;
+    return Json::parse(read_line());
+  }
+  void kill() {
+    if (pid_ == 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
 
+ private:
+  std::string read_line() {
+    std::string text;
+    char c = 0;
+    while (::read(from_, &c, 1) == 1 && c != '\n') text += c;
+    return text;
+  }
+  pid_t pid_ = 0;
+  int to_ = -1, from_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+std::vector<std::string> op_uuids(const Json& pulled) {
+  std::vector<std::string> out;
+  for (const Json& m : pulled["mutations"]) out.push_back(m["op_uuid"]);
+  return out;
+}
+
+TEST_F(Durability, AnAcknowledgedChangeSurvivesAKillOfTheServerProcess) {
+  ChildServer child(base);
+  ASSERT_NE(child.port(), 0);
+  const std::uint16_t port = child.port();
   const Json login = Json::parse(
       body_of(http_exchange(port, post("/api/wifi/login", R"({"identifiant":"ben","pin_hash_hex":"pinben"})"))));
   const std::string token = login.at("token");
   const std::string answer =
       http_exchange(port, post("/api/wifi/mutate", upsert_body("op-avant-crash", "r-crash").dump(), token));
   ASSERT_EQ(answer.rfind("HTTP/1.1 200 OK", 0), 0u) << answer;
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(to_child[1]);
-  ::close(from_child[0]);
+  child.kill();
 
   WifiServerState after = restarted(base);
   EXPECT_EQ(after.revision, 2u);
@@ -89,9 +129,63 @@ TEST_F(Durability, AnAcknowledgedChangeSurvivesAKillOfTheServerProcess) {
   ASSERT_EQ(pulled["mutations"].size(), 1u);
   EXPECT_EQ(pulled["mutations"][0]["op_uuid"], "op-avant-crash");
   EXPECT_EQ(pulled["mutations"][0]["record"]["titre"], "op-avant-crash");
-  // Pulled means handed over: a later restart does not hand it over again.
+  // Pulled without a confirmation means handed over: a later restart does not hand it over again.
   WifiServerState again = restarted(base);
   EXPECT_TRUE(pull(again)["mutations"].empty());
+}
+
+TEST_F(Durability, WhatAPullHandedOverSurvivesAKillBeforeThePrincipalStoredIt) {
+  auto child = std::make_unique<ChildServer>(base);
+  ASSERT_NE(child->port(), 0);
+  const auto send = [&](std::string_view request) {
+    return Json::parse(body_of(http_exchange(child->port(), request)));
+  };
+  const std::string token = send(post("/api/wifi/login", R"({"identifiant":"ben","pin_hash_hex":"pinben"})"))["token"];
+  ASSERT_EQ(send(post("/api/wifi/mutate", upsert_body("op-1", "a").dump(), token))["ok"], true);
+  ASSERT_EQ(send(post("/api/wifi/mutate", upsert_body("op-2", "b").dump(), token))["ok"], true);
+  // Neo's first access and the invitation it used: the pull hands both lists over.
+  ASSERT_EQ(send(post("/api/wifi/login", R"({"identifiant":"neo","pin_hash_hex":"pinneo",
+      "mot_de_passe_hash_hex":"mdpneo","nouveau_sel_hex":"1111","nouveau_pin_hash_hex":"np",
+      "nouveau_mdp_hash_hex":"nm","code_invite":"111111"})"))["ok"],
+            true);
+
+  const Json first = child->pull_confirming(Json::object());
+  EXPECT_EQ(op_uuids(first), (std::vector<std::string>{"op-1", "op-2"}));
+  ASSERT_TRUE(first["comptes_maj"].is_array());
+  ASSERT_TRUE(first["invitations_maj"].is_array());
+  // The principal dies before storing any of it, and so does the server.
+  child->kill();
+  child = std::make_unique<ChildServer>(base);
+  ASSERT_NE(child->port(), 0);
+
+  // Everything is handed again, the personalised account too; a change made meanwhile follows.
+  const std::string token2 = send(post("/api/wifi/login", R"({"identifiant":"lea","pin_hash_hex":"pinlea"})"))["token"];
+  ASSERT_EQ(token2.size(), 64u);
+  const Json again = child->pull_confirming(Json::object());
+  EXPECT_EQ(op_uuids(again), (std::vector<std::string>{"op-1", "op-2"}));
+  ASSERT_TRUE(again["comptes_maj"].is_array());
+  EXPECT_EQ(again["comptes_maj"][4]["pin_hash_hex"], "np");
+  EXPECT_EQ(again["invitations_maj"][0]["statut"], "consommee");
+  // The restarted server still signs Neo in with the new PIN only.
+  EXPECT_EQ(send(post("/api/wifi/login", R"({"identifiant":"neo","pin_hash_hex":"np",
+      "mot_de_passe_hash_hex":"nm"})"))["ok"],
+            true);
+
+  // The principal stored the first change and the lists, then died before the next pull.
+  const Json stored{{"op_uuids", {"op-1"}},
+                    {"comptes_marque", again["comptes_marque"]},
+                    {"invitations_marque", again["invitations_marque"]}};
+  child->kill();
+  child = std::make_unique<ChildServer>(base);
+  const Json third = child->pull_confirming(stored);
+  EXPECT_EQ(op_uuids(third), (std::vector<std::string>{"op-2"}));
+  EXPECT_TRUE(third["comptes_maj"].is_null());
+  EXPECT_TRUE(third["invitations_maj"].is_null());
+  const Json fourth = child->pull_confirming(Json{{"op_uuids", {"op-2"}}});
+  EXPECT_TRUE(fourth["mutations"].empty());
+  child->kill();
+  child = std::make_unique<ChildServer>(base);
+  EXPECT_TRUE(child->pull_confirming(Json::object())["mutations"].empty());
 }
 
 TEST_F(Durability, AChangeOrASignInThatCannotBeSavedIsRefusedAndLeavesNothingBehind) {

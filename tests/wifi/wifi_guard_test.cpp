@@ -133,5 +133,57 @@ TEST_F(GuessesOverTheWire, WrongInvitationCodesFromOneAddressAreThrottledThenLoc
   EXPECT_EQ(server.login("ben", "pinben").size(), 64u);
 }
 
+TEST_F(GuessesOverTheWire, TheSaltRouteDoesNotTellWhichIdentifiersHaveAnAccount) {
+  const auto salt = [&](std::string_view identifiant) {
+    return Json::parse(body_of(send(get("/api/wifi/salt?identifiant=" + std::string(identifiant)))));
+  };
+  // Same fields, same status, a salt of the same form; stable for one identifier, different
+  // between identifiers.
+  const std::string unknown_raw = send(get("/api/wifi/salt?identifiant=zed"));
+  ASSERT_EQ(unknown_raw.rfind("HTTP/1.1 200 OK", 0), 0u) << unknown_raw;
+  const Json unknown = Json::parse(body_of(unknown_raw));
+  const Json known = salt("awa");
+  std::vector<std::string> keys, known_keys;
+  for (const auto& [k, v] : unknown.items()) keys.push_back(k);
+  for (const auto& [k, v] : known.items()) known_keys.push_back(k);
+  EXPECT_EQ(keys, known_keys);
+  EXPECT_EQ(unknown["ok"], true);
+  EXPECT_EQ(unknown["a_mot_de_passe"], true);
+  EXPECT_EQ(unknown["premier_acces"], false);
+  const std::string decoy = unknown["sel_hex"];
+  EXPECT_EQ(decoy.size(), 32u);
+  EXPECT_EQ(decoy.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(salt("%20ZED")["sel_hex"], decoy);
+  EXPECT_NE(salt("zoe")["sel_hex"], decoy);
+  EXPECT_NE(salt("")["sel_hex"], decoy);
+  // The sign-in that follows is refused as any unknown identifier is.
+  EXPECT_EQ(send(post("/api/wifi/login", R"({"identifiant":"zed","pin_hash_hex":"x"})")),
+            refusal(401, "Unauthorized", "Identifiant introuvable sur l'appareil maître."));
+}
+
+TEST_F(GuessesOverTheWire, OneAddressAskingForSaltsTooFastWaitsForTheNextWindow) {
+  const std::string ask = get("/api/wifi/salt?identifiant=awa");
+  // A phone's sign-ins are far below the limit.
+  for (std::uint32_t i = 0; i < limits::kWifiSaltRequestsPerWindow; ++i)
+    ASSERT_EQ(Json::parse(body_of(send(ask)))["sel_hex"], "5a5a") << i;
+  EXPECT_EQ(send(ask), too_many(kTooManySaltRequests, 60));
+  server.clock.advance(limits::kWifiSaltWindowMs - 1000);
+  EXPECT_EQ(send(ask), too_many(kTooManySaltRequests, 1));
+  server.clock.advance(1000);
+  EXPECT_EQ(Json::parse(body_of(send(ask)))["ok"], true);
+  // Sign-ins from the same address are not concerned.
+  EXPECT_EQ(server.login("ben", "pinben").size(), 64u);
+}
+
+TEST(GuessGuard, SaltRequestsAreCountedPerAddress) {
+  GuessGuard guard;
+  for (std::uint32_t i = 0; i < limits::kWifiSaltRequestsPerWindow; ++i)
+    EXPECT_FALSE(guard.salt_request("10.0.0.2", kStartMs + i));
+  EXPECT_TRUE(guard.salt_request("10.0.0.2", kStartMs + 100));
+  EXPECT_FALSE(guard.salt_request("10.0.0.3", kStartMs + 100));
+  // A clock set back does not lock the address for ever.
+  EXPECT_FALSE(guard.salt_request("10.0.0.2", kStartMs - 5000));
+}
+
 }  // namespace
 }  // namespace tekvor::wifi::test

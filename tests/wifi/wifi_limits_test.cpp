@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -216,6 +218,54 @@ TEST(DescriptorLimit, DISABLED_AFloodFromOneAddressLeavesANormalClientAnswered) 
   EXPECT_EQ(http_exchange(server.port(), get("/api/wifi/info")).rfind(kInfoStart, 0), 0u);
   EXPECT_LT(ms_since(start), 2000);
   for (const int fd : flood) ::close(fd);
+}
+
+TEST(ManyNeighbours, DISABLED_SlowConnectionsFromTenAddressesNeverShutANormalClientOut) {
+  // Run under a limit of 2048 descriptors (see CMakeLists.txt): this process holds both ends.
+  RunningServer server(test_assets());
+  std::atomic<bool> done{false};
+  std::atomic<int> reopened{0};
+  // Ten neighbours, each under its own cap, hold 600 connections that send one byte and no more;
+  // whichever the server closes is opened again at once, as a flood goes on.
+  std::vector<std::thread> neighbours;
+  for (int n = 0; n < 10; ++n) {
+    neighbours.emplace_back([&, n] {
+      const std::string from = "127.0.2." + std::to_string(n + 1);
+      const auto open_one = [&] {
+        const int fd = connect_to(server.port(), from.c_str());
+        if (fd >= 0) ::send(fd, "G", 1, MSG_NOSIGNAL);
+        return fd;
+      };
+      std::vector<pollfd> fds;
+      for (int i = 0; i < 60; ++i) fds.push_back(pollfd{open_one(), POLLIN, 0});
+      while (!done.load()) {
+        if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+        for (pollfd& p : fds) {
+          if (p.revents == 0) continue;
+          ::close(p.fd);
+          p = pollfd{open_one(), POLLIN, 0};
+          ++reopened;
+        }
+      }
+      for (const pollfd& p : fds) ::close(p.fd);
+    });
+  }
+  std::this_thread::sleep_for(1s);
+
+  // A phone from another address asks again and again while the flood goes on.
+  long long slowest = 0;
+  for (int i = 0; i < 40; ++i) {
+    const auto start = Clock::now();
+    const std::string answer = http_exchange(server.port(), get("/api/wifi/info"));
+    slowest = std::max(slowest, ms_since(start));
+    EXPECT_EQ(answer.rfind(kInfoStart, 0), 0u) << "try " << i;
+    std::this_thread::sleep_for(50ms);
+  }
+  done.store(true);
+  for (auto& t : neighbours) t.join();
+  EXPECT_LT(slowest, 1000);
+  // The flood did reach the cap: the server closed waiting connections to make room.
+  EXPECT_GT(reopened.load(), 40);
 }
 
 }  // namespace

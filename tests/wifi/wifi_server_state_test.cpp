@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/limits.h"
 #include "wifi/wifi_api.h"
 #include "wifi/wifi_digest.h"
 #include "wifi/wifi_text.h"
@@ -121,6 +122,49 @@ TEST_F(State, UnpulledChangesStayVisibleThroughASnapshotThatLacksThem) {
   pull(state);
   apply_snapshot(state, small_snapshot());
   EXPECT_EQ(state.tables["module1"][0]["id"], "r1");
+}
+
+TEST_F(State, TwoStepPullsKeepEveryChangeUntilThePrincipalConfirmsIt) {
+  const std::string token = login(state, "ben", "pinben");
+  upsert(token, "op-1", "a");
+  personalise_neo();
+  const Json first = pull(state, PullConfirmation{});
+  ASSERT_EQ(first["mutations"].size(), 1u);
+  const std::int64_t mark = first["comptes_marque"];
+  EXPECT_EQ(first["comptes_maj"][4]["pin_hash_hex"], "np");
+  EXPECT_TRUE(state.comptes_modifies);
+
+  // The principal applied "a" and its owner edited it at once: the copy shows the owner's
+  // version, not the handed change laid over it again.
+  Json snapshot = small_snapshot();
+  snapshot["tables"]["module1"].push_back(Json{{"id", "a"}, {"titre", "corrigé"}, {"version_enregistrement", 3}});
+  apply_snapshot(state, snapshot);
+  EXPECT_EQ(state.tables["module1"][1]["titre"], "corrigé");
+  // ... while the accounts the principal has not confirmed still win over its snapshot.
+  EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "np");
+
+  // Unconfirmed: handed again, after what came meanwhile has joined it.
+  upsert(token, "op-2", "b");
+  const Json second = pull(state, PullConfirmation{});
+  ASSERT_EQ(second["mutations"].size(), 2u);
+  EXPECT_EQ(second["mutations"][0]["op_uuid"], "op-1");
+  EXPECT_EQ(second["comptes_marque"], mark);
+
+  // The first change confirmed; the accounts changed again after the hand-over, so the older mark
+  // leaves them to be handed again with a new mark.
+  mark_comptes_changed(state);
+  const Json third = pull(state, PullConfirmation{{"op-1"}, mark, std::nullopt});
+  ASSERT_EQ(third["mutations"].size(), 1u);
+  EXPECT_EQ(third["mutations"][0]["op_uuid"], "op-2");
+  ASSERT_TRUE(third["comptes_maj"].is_array());
+  EXPECT_GT(third["comptes_marque"].get<std::int64_t>(), mark);
+  const Json fourth = pull(state, PullConfirmation{{"op-2", "inconnu"}, third["comptes_marque"], std::nullopt});
+  EXPECT_TRUE(fourth["mutations"].empty());
+  EXPECT_TRUE(fourth["comptes_maj"].is_null());
+  EXPECT_FALSE(state.comptes_modifies);
+  // Confirmed: the principal's snapshot is authoritative again.
+  apply_snapshot(state, small_snapshot());
+  EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "pinneo");
 }
 
 // --- Changed rows over the copy -----------------------------------------------------------------
@@ -333,6 +377,40 @@ TEST_F(State, LoadKeepsOnlyLiveSessionsAndNeverLowersTheRevision) {
   other.revision = 3;
   load_state_file(other);
   EXPECT_EQ(other.revision, 3u);
+}
+
+TEST_F(State, ManySignInsLeaveOnlyWhatIsStillNeeded) {
+  const auto file_size = [&] { return fs::file_size(file()); };
+  const std::string kept = login(state, "lea", "pinlea");
+  const auto fresh_size = file_size();
+  // Two thousand sign-ins and sign-outs, spread over a day.
+  std::string last_ended;
+  for (int i = 0; i < 2000; ++i) {
+    clock.advance(40'000);
+    ASSERT_EQ(check(state, kept)["ok"], true);
+    last_ended = login(state, "ben", "pinben");
+    revoke_sessions(state, last_ended, false);
+  }
+  EXPECT_LE(file_size(), fresh_size + 64);
+  // The live one, the ended ones kept, and the last one ended after the last sign-in's pruning.
+  EXPECT_LE(state.sessions.size(), 2 + limits::kWifiEndedSessionsKept);
+  // The device cut off a moment ago is still told why; the one kept going still works.
+  EXPECT_EQ(check(state, last_ended)["erreur"], "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(check(state, kept)["ok"], true);
+
+  // One account signing in again and again ends its own idlest sessions past its share.
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < limits::kWifiSessionsPerAccount + 3; ++i) {
+    clock.advance(1);
+    tokens.push_back(login(state, "ben", "pinben"));
+  }
+  EXPECT_EQ(check(state, tokens[0])["erreur"], "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(check(state, tokens[2])["erreur"], "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(check(state, tokens[3])["ok"], true);
+  EXPECT_EQ(check(state, tokens.back())["ok"], true);
+  EXPECT_EQ(active_sessions_json(state, clock.now->load()).size(), 1 + limits::kWifiSessionsPerAccount);
+  // The file lists the active sessions only.
+  EXPECT_EQ(read_file()["sessions"].size(), 1 + limits::kWifiSessionsPerAccount);
 }
 
 TEST_F(State, AppliedIdsAreCutAfterUpsertsButNotAfterDeletes) {

@@ -92,7 +92,9 @@ RunningServer::RunningServer(const AssetTable& assets, std::optional<std::filesy
   {
     std::lock_guard<std::mutex> guard(*runtime_.lock);
     runtime_.state->services = test_services(clock, std::move(folder));
+    // As the start command does: the principal's snapshot, then what the files kept.
     apply_snapshot(*runtime_.state, small_snapshot());
+    load_state_file(*runtime_.state);
   }
   auto outcome = start_server(free_port(), assets, runtime_);
   if (!std::holds_alternative<Json>(outcome)) throw std::runtime_error(std::get<std::string>(outcome));

@@ -14,7 +14,17 @@ export interface CommandesHote {
   maj_snapshot_wifi: { args: { snapshotJson: string }; resultat: string };
   /** Only the rows changed since the previous copy; refused while the server holds no complete one. */
   maj_lignes_snapshot_wifi: { args: { lignesJson: string }; resultat: string };
-  tirer_mutations_wifi: { args: Record<string, never>; resultat: string };
+  /**
+   * With `confirme` (what the previous pull stored), the server keeps what it hands over until a
+   * later pull names it, and hands it again meanwhile; the result then carries `comptes_marque` and
+   * `invitations_marque` with the changed lists.
+   */
+  tirer_mutations_wifi: {
+    args: {
+      confirme?: { op_uuids: readonly string[]; comptes_marque?: number; invitations_marque?: number };
+    };
+    resultat: string;
+  };
   revoquer_session_wifi: { args: { token: string }; resultat: null };
 }
 

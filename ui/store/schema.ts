@@ -59,5 +59,9 @@ export const META_INVITATIONS = 'invitations_equipe';
 export const META_MUTATIONS_EN_ATTENTE = 'mutations_wifi_en_attente';
 /** Collaborators' changes that kept failing, set aside for the owner to see. */
 export const META_MUTATIONS_REFUSEES = 'mutations_wifi_refusees';
+/** What the principal stored from the team server's last pull, named at the next pull. */
+export const META_REMISE_WIFI = 'remise_wifi_a_confirmer';
+/** `op_uuid` of the collaborators' changes received lately, so that none is taken twice. */
+export const META_MUTATIONS_RECUES = 'mutations_wifi_recues';
 /** The one key used in `parametres`: the company profile. */
 export const PARAMETRE_STRUCTURE = 'structure';

@@ -4,7 +4,13 @@ import { suivreChangements } from '../../store/changements';
 import type { BaseTekvor } from '../../store/db';
 import { enregistrerInvitations, lireDonneesEquipe, lireInvitations } from '../../store/equipe';
 import { lireEntreesRecentes, verifierJournal } from '../../store/journal';
-import { lireMutationsEnAttente, lireMutationsRefusees } from '../../store/mutationsWifi';
+import {
+  lireMutationsEnAttente,
+  lireMutationsRefusees,
+  lireRemise,
+  stockerRemise,
+  type Remise,
+} from '../../store/mutationsWifi';
 import { horlogeParTest, nouvelleBase } from '../../store/outils-test';
 import { enregistrerEnregistrement, supprimerEnregistrements } from '../../store/records';
 import { lireTombstones } from '../../store/tombstones';
@@ -92,8 +98,9 @@ describe("the principal's pull cycle", () => {
       ['CREATION', 'grace'],
     ]);
     expect((await verifierJournal(db)).intact).toBe(true);
-    // The open lists are told which records to read again, once per cycle.
-    expect(appliquees).toEqual([['T-1', 'T-1', 'T-2', 'T-2'].map((id) => ({ table: TABLE, id }))]);
+    // The open lists are told which records to read again, once per cycle; the repeat was
+    // recognised by its op_uuid before anything was applied.
+    expect(appliquees).toEqual([['T-1', 'T-2', 'T-2'].map((id) => ({ table: TABLE, id }))]);
   });
 
   it('deletes under the collaborator name, tombstoning even a record already gone', async () => {
@@ -314,6 +321,90 @@ describe("the principal's pull cycle", () => {
       expect(o.appels.filter((a) => a === 'lignes').length).toBeGreaterThan(5);
     },
   );
+
+  describe('hand-over in two steps', () => {
+    /**
+     * The team server's side: accepted changes stay queued until a pull names them as stored,
+     * and every pull hands over all the others. `ignorer` makes it miss the next confirmations
+     * (a queue file it could not rewrite).
+     */
+    function serveurDeuxTemps(db: BaseTekvor) {
+      const etat = { file: [] as Record<string, unknown>[], confirmes: [] as Remise[], ignorer: 0 };
+      const cycle = () =>
+        creerCyclePrincipal({
+          db,
+          suivi: suivreChangements(db),
+          profil: () => PROFIL,
+          invitationsEnMemoire: () => [],
+          pont: {
+            tirer: async (confirme) => {
+              etat.confirmes.push(confirme);
+              if (etat.ignorer > 0) etat.ignorer -= 1;
+              else etat.file = etat.file.filter((m) => !confirme.op_uuids.includes(String(m.op_uuid)));
+              return JSON.stringify({ mutations: etat.file });
+            },
+            pousser: async () => {},
+            pousserLignes: async () => {},
+          },
+        });
+      return { etat, cycle };
+    }
+    const journal = async (db: BaseTekvor) =>
+      (await lireEntreesRecentes(db, 10)).map((e) => e.action).filter((a) => a !== 'INITIALISATION');
+
+    it('hands again what a window closed before storing, and applies it once', async () => {
+      const db = nouvelleBase();
+      const { etat, cycle } = serveurDeuxTemps(db);
+      etat.file.push(upsert('T-1', 'op-1'));
+      // The store refuses right after the pull: as if the window closed then.
+      const espion = vi.spyOn(db.meta, 'put').mockRejectedValueOnce(new Error('fenêtre fermée'));
+      expect(await cycle().executer()).toBe('echec');
+      espion.mockRestore();
+      expect(await db.table(TABLE).get('T-1')).toBeUndefined();
+      expect(await lireMutationsEnAttente(db)).toEqual([]);
+
+      // The next start: nothing was confirmed, so the server hands it again.
+      const relance = cycle();
+      expect(await relance.executer()).toBe('termine');
+      expect(await db.table(TABLE).get('T-1')).toMatchObject({ version_enregistrement: 1 });
+      expect(etat.confirmes.at(-1)).toEqual({ op_uuids: [] });
+      expect(etat.file).toHaveLength(1);
+      await relance.executer();
+      expect(etat.confirmes.at(-1)).toEqual({ op_uuids: ['op-1'] });
+      expect(etat.file).toEqual([]);
+      expect(await journal(db)).toEqual(['CREATION']);
+    });
+
+    it('applies once what was stored before the window closed, even handed again', async () => {
+      const db = nouvelleBase();
+      const { etat, cycle } = serveurDeuxTemps(db);
+      const effacement = { type: 'delete', table: TABLE, id: 'T-9', op_uuid: 'op-2', utilisateur: 'grace' };
+      etat.file.push(upsert('T-1', 'op-1'), effacement);
+      const compte = { id: 'c-grace', identifiant: 'grace', premier_acces: false, pin_hash_hex: 'nouveau' };
+      // A cycle stopped between its store and its applying: the pull's hand-over is stored, with
+      // what to confirm, and nothing of it applied.
+      await stockerRemise(db, {
+        mutations: [...etat.file],
+        comptes: [compte],
+        comptesMarque: 5,
+        invitations: null,
+      });
+      expect(await db.comptes.get('c-grace')).toMatchObject({ pin_hash_hex: 'nouveau' });
+      expect(await lireRemise(db)).toEqual({ op_uuids: ['op-1', 'op-2'], comptes_marque: 5 });
+
+      // After the restart the server misses the confirmation and hands both again.
+      etat.ignorer = 1;
+      const relance = cycle();
+      expect(await relance.executer()).toBe('termine');
+      expect(etat.confirmes.at(-1)).toEqual({ op_uuids: ['op-1', 'op-2'], comptes_marque: 5 });
+      expect(await db.table(TABLE).get('T-1')).toMatchObject({ version_enregistrement: 1 });
+      expect(await journal(db)).toEqual(['SUPPRESSION_GROUPEE', 'CREATION']);
+      expect((await lireTombstones(db)).filter((t) => t.id === 'T-9')).toHaveLength(1);
+      await relance.executer();
+      expect(etat.file).toEqual([]);
+      expect(await journal(db)).toEqual(['SUPPRESSION_GROUPEE', 'CREATION']);
+    });
+  });
 
   it('never runs two cycles at once', async () => {
     const db = nouvelleBase();

@@ -1,8 +1,9 @@
-// The principal's pull cycle: take the collaborators' changes from the team server, apply them to
-// the store as if typed here under the collaborator's name, take the server's account and
-// invitation news, then hand the server a fresh copy of the data when anything changed since the
-// last one (only the rows written since are read again, `copie.ts`). Cycles never overlap; an
-// error ends the cycle quietly and the next one starts over.
+// The principal's pull cycle: take the collaborators' changes from the team server, naming what
+// the previous pull stored so that the server may forget it (`store/mutationsWifi.ts`: until then
+// it hands it again), store them with the server's account and invitation news, apply them to the
+// store as if typed here under the collaborator's name, then hand the server a fresh copy of the
+// data when anything changed since the last one (only the rows written since are read again,
+// `copie.ts`). Cycles never overlap; an error ends the cycle quietly and the next one starts over.
 //
 // The server is handed only the rows written since the previous push when it is known to hold
 // everything before them; otherwise the complete copy goes: first push of this run, previous push
@@ -14,12 +15,15 @@ import { messageErreur } from '../../domain/erreurs';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import type { BaseTekvor } from '../../store/db';
 import type { SuiviChangements } from '../../store/changements';
-import { enregistrerInvitations, remplacerComptes } from '../../store/equipe';
 import {
   enregistrerMutationsEnAttente,
   lireMutationsEnAttente,
+  lireRemise,
   refuserMutation,
+  REMISE_VIDE,
+  stockerRemise,
   type MutationEnAttente,
+  type Remise,
 } from '../../store/mutationsWifi';
 import {
   enregistrerEnregistrement,
@@ -36,7 +40,8 @@ export const ESSAIS_MAX = 3;
 
 /** The host commands the cycle calls, as JSON texts. */
 export interface PontCycle {
-  tirer(): Promise<string>;
+  /** `tirer_mutations_wifi` with `confirme`: what the previous pull stored. */
+  tirer(confirme: Remise): Promise<string>;
   /** The complete copy (`maj_snapshot_wifi`). */
   pousser(snapshotJson: string): Promise<void>;
   /** The rows changed since the previous push (`maj_lignes_snapshot_wifi`). */
@@ -100,6 +105,8 @@ async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Pr
   return null;
 }
 
+const entierOuRien = (v: unknown): number | undefined => (Number.isInteger(v) ? (v as number) : undefined);
+
 export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
   let enCours = false;
   /** Store generation at the last push; null before the first push of this run. */
@@ -108,6 +115,8 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
   let completeRequise = true;
   /** The waiting list was empty when last written by this cycle: a quiet cycle reads nothing. */
   let fileConnueVide = false;
+  /** What to name at the next pull; read from the store once, then kept here. */
+  let remise: Remise | null = null;
   /**
    * Changes set aside so far, and how many of them a complete push has followed: until one does,
    * the server may still show a collaborator's version the principal refused, which no changed
@@ -156,15 +165,10 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
   }
 
   /** Applies the waiting changes in order; returns the records they touched. */
-  async function appliquerFile(recues: readonly Record<string, unknown>[]): Promise<CibleAppliquee[]> {
+  async function appliquerFile(): Promise<CibleAppliquee[]> {
     const appliquees: CibleAppliquee[] = [];
-    if (recues.length === 0 && fileConnueVide) return appliquees;
-    fileConnueVide = false;
+    if (fileConnueVide) return appliquees;
     let file: MutationEnAttente[] = await lireMutationsEnAttente(o.db);
-    if (recues.length > 0) {
-      file = [...file, ...recues.map((mutation) => ({ mutation, essais: 0 }))];
-      await enregistrerMutationsEnAttente(o.db, file);
-    }
     while (file.length > 0) {
       const [tete, ...reste] = file;
       try {
@@ -198,30 +202,52 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
     if (enCours) return 'deja_en_cours';
     enCours = true;
     try {
-      const resultat = JSON.parse(await o.pont.tirer()) as Record<string, unknown>;
+      remise ??= await lireRemise(o.db);
+      const confirmee = remise;
+      const resultat = JSON.parse(await o.pont.tirer(confirmee)) as Record<string, unknown>;
       const recues = Array.isArray(resultat.mutations)
         ? resultat.mutations.filter((m): m is Record<string, unknown> => !!m && typeof m === 'object')
         : [];
-      const appliquees = await appliquerFile(recues);
-      if (Array.isArray(resultat.comptes_maj) && resultat.comptes_maj.length > 0) {
-        await remplacerComptes(o.db, resultat.comptes_maj);
-        o.surComptes?.();
+      const comptes =
+        Array.isArray(resultat.comptes_maj) && resultat.comptes_maj.length > 0
+          ? resultat.comptes_maj.filter((c): c is Record<string, unknown> => !!c && typeof c === 'object')
+          : null;
+      const invitations = Array.isArray(resultat.invitations_maj)
+        ? normaliserInvitations(resultat.invitations_maj)
+        : null;
+      if (recues.length > 0 || comptes || invitations) {
+        // Stored before anything is applied, with what the next pull confirms.
+        remise = await stockerRemise(o.db, {
+          mutations: recues,
+          comptes,
+          comptesMarque: entierOuRien(resultat.comptes_marque),
+          invitations,
+          invitationsMarque: entierOuRien(resultat.invitations_marque),
+        });
+        fileConnueVide = false;
+      } else {
+        // The server took the confirmation and handed nothing: naming it again is useless (and
+        // harmless after a restart, when the stored one is read again).
+        remise = REMISE_VIDE;
       }
-      if (Array.isArray(resultat.invitations_maj)) {
-        const liste = normaliserInvitations(resultat.invitations_maj);
-        await enregistrerInvitations(o.db, liste);
-        o.surInvitations?.(liste);
-      }
+      const appliquees = await appliquerFile();
+      if (comptes) o.surComptes?.();
+      if (invitations) o.surInvitations?.(invitations);
       if (appliquees.length > 0) o.surDonneesAppliquees?.(appliquees);
       if (resultat.sessions !== undefined || resultat.revision !== undefined) {
         const revision = Number.isInteger(resultat.revision) ? (resultat.revision as number) : undefined;
         const sessions = Array.isArray(resultat.sessions) ? lireSessions(resultat.sessions) : undefined;
         o.surSessions?.(sessions, revision);
       }
+      // Once the server has the confirmation of its accounts or invitations, it takes the
+      // principal's again: a change the owner made meanwhile goes now.
+      const listesConfirmees =
+        confirmee.comptes_marque !== undefined || confirmee.invitations_marque !== undefined;
       const aPousser =
         generationPoussee === null ||
         o.suivi.generation() !== generationPoussee ||
-        misesDeCote !== misesDeCoteCorrigees;
+        misesDeCote !== misesDeCoteCorrigees ||
+        listesConfirmees;
       if (aPousser) await pousserSnapshot();
       return 'termine';
     } catch {

@@ -80,7 +80,7 @@ export function useEquipePrincipal(o: OptionsEquipe) {
         db,
         suivi,
         pont: {
-          tirer: () => invoke('tirer_mutations_wifi', {}),
+          tirer: (confirme) => invoke('tirer_mutations_wifi', { confirme }),
           pousser: async (snapshotJson) => {
             await invoke('maj_snapshot_wifi', { snapshotJson });
           },
