@@ -20,7 +20,7 @@ export const mesureEstimee: Mesure = (texte, gras) => {
     else if (/[A-Z0-9À-ÞÉÈ&#]/.test(c)) em += 0.7;
     else em += 0.6;
   }
-  return em * (gras ? 1.08 : 1);
+  return em * (gras ? 1.15 : 1);
 };
 
 /** A word is cut when wider than this share of its column: room for kerning and rounding. */

@@ -59,6 +59,34 @@ describe('when the document worker cannot run', () => {
     }
   }, 30_000);
 
+  it('hands the work to the window when the worker cannot load the PDF scripts', async () => {
+    vi.resetModules();
+    const envoyes: { scripts: string[] }[] = [];
+    class TravailleurSansScripts {
+      onerror: unknown = null;
+      onmessage: ((e: { data: unknown }) => void) | null = null;
+      onmessageerror: unknown = null;
+      postMessage(demande: { id: number; scripts: string[] }) {
+        envoyes.push(demande);
+        setTimeout(() => this.onmessage?.({ data: { id: demande.id, horsService: true } }), 5);
+      }
+      terminate() {}
+    }
+    vi.stubGlobal('Worker', TravailleurSansScripts);
+    try {
+      const { creerPdfBase64: creer, lieuConstruction } = await import('./chargeur');
+      const pdf = await creer({ content: 'Bonjour' });
+      expect(Buffer.from(pdf, 'base64').subarray(0, 5).toString()).toBe('%PDF-');
+      expect(lieuConstruction()).toBe('fenetre');
+      // The worker is told where the two scripts are: pdfmake, then its fonts.
+      expect(envoyes[0].scripts).toHaveLength(2);
+      expect(envoyes[0].scripts[0]).toMatch(/pdfmake\.min\.js/);
+      expect(envoyes[0].scripts[1]).toMatch(/vfs_fonts\.js/);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  }, 30_000);
+
   it('reports a faulty description as an error instead of waiting forever', async () => {
     await expect(creerPdfBase64({ content: [{ image: 'data:image/png;base64,AAAA' }] })).rejects.toThrow(
       /image/i,

@@ -1,11 +1,44 @@
 // The one way this system turns a page description into PDF bytes. pdfmake and its fonts are
-// large, so they load on the first document of a run only, in a chunk of their own, and stay
-// loaded. The PDF is built in a module worker so a long table never blocks the window; where no
-// worker can be started (or it fails to load) the same code runs on the window's thread.
+// large, so they load on the first document of a run only and stay loaded. They ship once, as two
+// plain script files, which the document worker loads when it starts and the window loads only
+// where no worker can run (or it fails): one copy in the build and in the host, whichever runs.
+// The PDF is built in the worker so a long table never blocks the window.
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 import type { DescriptionDocument } from '../types';
 import { documentPdfBase64 } from './documentPdf';
-import { construirePdfBase64, importerPdfMake, type MoteurPdf } from './moteur';
+import adressePdfMake from 'pdfmake/build/pdfmake.min.js?url';
+import adressePolices from 'pdfmake/build/vfs_fonts.js?url';
+import { construirePdfBase64, moteurDepuisModules, moteurDepuisPortee, type MoteurPdf } from './moteur';
+
+/** The two script files: pdfmake's browser build, then its Roboto faces, which join it. */
+const SCRIPTS_PDF: readonly string[] = [adressePdfMake, adressePolices];
+
+function chargerScript(adresse: string): Promise<void> {
+  return new Promise((resoudre, rejeter) => {
+    const script = document.createElement('script');
+    script.src = adresse;
+    script.async = false;
+    script.onload = () => resoudre();
+    script.onerror = () => rejeter(new Error(`Module PDF introuvable (${adresse}).`));
+    document.head.appendChild(script);
+  });
+}
+
+/**
+ * pdfmake on the window's thread: its scripts in a page; under the test runner, which has no page
+ * to load scripts into, the same files as modules (a branch the build leaves out).
+ */
+async function importerPdfMake(): Promise<MoteurPdf> {
+  if (import.meta.env.MODE === 'test') {
+    const [moteur, polices] = await Promise.all([
+      import('pdfmake/build/pdfmake'),
+      import('pdfmake/build/vfs_fonts'),
+    ]);
+    return moteurDepuisModules(moteur, polices);
+  }
+  for (const adresse of SCRIPTS_PDF) await chargerScript(adresse);
+  return moteurDepuisPortee(window as unknown as Record<string, unknown>);
+}
 
 export { JETON_PAGE, JETON_PAGES } from './moteur';
 
@@ -13,6 +46,8 @@ interface Reponse {
   readonly id: number;
   readonly base64?: string;
   readonly erreur?: string;
+  /** The worker could not load pdfmake: the window takes over. */
+  readonly horsService?: boolean;
 }
 
 interface EnAttente {
@@ -61,13 +96,18 @@ function obtenirTravailleur(): Worker | undefined {
   if (travailleurHorsService || typeof Worker === 'undefined') return undefined;
   if (travailleur) return travailleur;
   try {
-    travailleur = new Worker(new URL('./travailleurPdf.ts', import.meta.url), { type: 'module' });
+    // A classic worker, so that it can load the same plain scripts as the window.
+    travailleur = new Worker(new URL('./travailleurPdf.ts', import.meta.url));
   } catch {
     travailleurHorsService = true;
     return undefined;
   }
   travailleur.onmessage = (evenement: MessageEvent<Reponse>) => {
-    const { id, base64, erreur } = evenement.data;
+    const { id, base64, erreur, horsService } = evenement.data;
+    if (horsService) {
+      abandonnerTravailleur();
+      return;
+    }
     const demande = enAttente.get(id);
     if (!demande) return;
     enAttente.delete(id);
@@ -94,7 +134,7 @@ function construire(travail: Travail): Promise<string> {
     const id = prochainId++;
     enAttente.set(id, { resoudre, rejeter, travail });
     try {
-      t.postMessage({ id, ...travail });
+      t.postMessage({ id, scripts: SCRIPTS_PDF, ...travail });
     } catch {
       // A description that cannot be copied (a function inside) is built here instead.
       enAttente.delete(id);

@@ -134,18 +134,27 @@ export async function construirePdfBase64(
   return base64Document(creerDocumentPdf(moteur, definition));
 }
 
-/** Loads pdfmake and its Roboto faces; the bundler puts them in a chunk of their own. */
-export async function importerPdfMake(): Promise<MoteurPdf> {
-  const [moduleMoteur, moduleVfs] = await Promise.all([
-    import('pdfmake/build/pdfmake'),
-    import('pdfmake/build/vfs_fonts'),
-  ]);
-  const pdfMake = (moduleMoteur.default ?? moduleMoteur) as unknown as PdfMakeMinimal;
-  const brut = (moduleVfs.default ?? moduleVfs) as unknown as Record<string, unknown>;
-  // Depending on the bundler the font file map is the module itself or sits under pdfMake.vfs.
+/**
+ * The engine from where pdfmake's browser build and its font file put themselves once run as
+ * plain scripts: `pdfMake` and the font map `vfs` on the global object (window or worker).
+ */
+export function moteurDepuisPortee(portee: Record<string, unknown>): MoteurPdf {
+  return moteurDepuisModules(portee.pdfMake, portee.vfs);
+}
+
+/** The engine from pdfmake's two modules, as a bundler or Node hands them over. */
+export function moteurDepuisModules(moduleMoteur: unknown, moduleVfs: unknown): MoteurPdf {
+  const m = moduleMoteur as { default?: unknown } | undefined;
+  const pdfMake = (m?.default ?? m) as PdfMakeMinimal | undefined;
+  if (!pdfMake || typeof pdfMake.createPdf !== 'function') throw new Error('Module PDF introuvable.');
+  const brut = ((moduleVfs as { default?: unknown })?.default ?? moduleVfs) as
+    Record<string, unknown> | undefined;
+  // Depending on how it was loaded the font file map is the module itself or sits under pdfMake.vfs.
   const vfs = (
-    typeof brut['Roboto-Regular.ttf'] === 'string' ? brut : (brut.pdfMake as { vfs: unknown })?.vfs
-  ) as Record<string, string>;
+    typeof brut?.['Roboto-Regular.ttf'] === 'string'
+      ? brut
+      : (brut?.pdfMake as { vfs: unknown } | undefined)?.vfs
+  ) as Record<string, string> | undefined;
   if (!vfs || typeof vfs['Roboto-Regular.ttf'] !== 'string')
     throw new Error('Polices Roboto introuvables dans le module PDF.');
   return { pdfMake, vfs, polices: policesDepuisVfs(vfs) };

@@ -1,28 +1,38 @@
 // The document worker: builds PDFs off the window's thread so that a long table never freezes
-// the interface. pdfmake and its fonts are loaded on the first request and kept.
+// the interface. pdfmake and its fonts are loaded on the first request, from the same two script
+// files the window would load (their addresses come with the request), and kept.
 import type { TDocumentDefinitions } from 'pdfmake/interfaces';
 import type { DescriptionDocument } from '../types';
 import { documentPdfBase64 } from './documentPdf';
-import { construirePdfBase64, importerPdfMake } from './moteur';
+import { construirePdfBase64, moteurDepuisPortee, type MoteurPdf } from './moteur';
 
-type Demande = { readonly id: number } & (
+declare function importScripts(...adresses: string[]): void;
+
+type Demande = { readonly id: number; readonly scripts: readonly string[] } & (
   | { readonly definition: TDocumentDefinitions; readonly document?: undefined }
   | { readonly document: DescriptionDocument; readonly definition?: undefined }
 );
 
-let chargement: ReturnType<typeof importerPdfMake> | undefined;
+let moteur: MoteurPdf | undefined;
 
 self.onmessage = async (evenement: MessageEvent<Demande>) => {
-  const { id, definition, document } = evenement.data;
+  const { id, definition, document, scripts } = evenement.data;
   try {
-    chargement ??= importerPdfMake();
-    const moteur = await chargement;
+    if (!moteur) {
+      try {
+        importScripts(...scripts);
+        moteur = moteurDepuisPortee(self as unknown as Record<string, unknown>);
+      } catch {
+        // The scripts cannot be loaded here: the window builds this and the next documents.
+        self.postMessage({ id, horsService: true });
+        return;
+      }
+    }
     const base64 = definition
       ? await construirePdfBase64(moteur, definition)
       : await documentPdfBase64(moteur, document);
     self.postMessage({ id, base64 });
   } catch (e) {
-    chargement = undefined;
     self.postMessage({ id, erreur: e instanceof Error ? e.message : String(e) });
   }
 };

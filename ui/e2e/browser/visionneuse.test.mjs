@@ -112,6 +112,14 @@ describe('visionneuse A4', { timeout: 300_000 }, () => {
     const contexte = await suite.navigateur.newContext({ viewport: DISPOSITIONS.bureau });
     const { page, erreurs } = await pageSurveillee(contexte);
     await premierDemarrage(page, suite.serveur.url);
+    // A business name longer than its header column, with a word longer still.
+    await page.getByRole('button', { name: 'Paramètres' }).click();
+    await page
+      .getByLabel('Entreprise *')
+      .fill('Établissements Informatiques Réunis du Plateau MaintenanceRéseauxSécuritéTéléphonieBureautique');
+    await page.getByRole('button', { name: "Enregistrer l'identité" }).click();
+    await page.getByText('Identité et préférences documentaires enregistrées.').waitFor();
+    await page.getByRole('button', { name: 'Accueil' }).click();
     await page.locator('.acces-rapide button').first().click();
     const mot = `Serie${'K7QZ'.repeat(24)}`;
     const lignes = [
@@ -139,7 +147,10 @@ describe('visionneuse A4', { timeout: 300_000 }, () => {
       const mesures = await dialogue.evaluate((d) => {
         const feuille = d.querySelector('.feuille-a4');
         const tableau = d.querySelector('.feuille-tableau');
+        const identite = d.querySelector('.feuille-identite').getBoundingClientRect();
+        const logo = d.querySelector('.feuille-logo').getBoundingClientRect();
         return {
+          nomSousLeLogo: identite.right > logo.left + 1,
           feuille: feuille.offsetWidth,
           feuilleDefilement: feuille.scrollWidth,
           tableau: tableau.offsetWidth,
@@ -148,6 +159,7 @@ describe('visionneuse A4', { timeout: 300_000 }, () => {
         };
       });
       assert.equal(mesures.feuille, orientation === 'Paysage' ? 1123 : 794);
+      assert.equal(mesures.nomSousLeLogo, false, JSON.stringify(mesures));
       assert.ok(mesures.feuilleDefilement <= mesures.feuille, JSON.stringify(mesures));
       assert.ok(mesures.tableau <= mesures.contenu + 1, JSON.stringify(mesures));
       for (const valeur of lignes

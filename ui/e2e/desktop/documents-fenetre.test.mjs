@@ -52,6 +52,8 @@ describe('documents dans la fenêtre de bureau', { timeout: 180_000 }, () => {
     const contenu = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' });
     assert.match(contenu, /SÉLECTION/);
     assert.match(contenu, /TOTAL \(23\)/);
+    // Built by the document worker from the shipped scripts: the window never had to load them.
+    assert.equal(await s.exec('return typeof window.pdfMake'), 'undefined');
 
     assert.ok(await cliquer(s, 'Aperçu'));
     await attendreTexte(s, 'Page 1 / 3');
