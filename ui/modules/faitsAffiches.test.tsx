@@ -47,7 +47,8 @@ function placesFormulaire(def: DefinitionModule, largeur: number): Map<string, s
     rangee.querySelectorAll<HTMLElement>('.case-formulaire').forEach((caseChamp) => {
       const saisie = caseChamp.querySelector('[name]')!;
       const compact = saisie.classList.contains('compacte') ? ' compact' : '';
-      const aide = caseChamp.querySelector('.indice') ? '' : ' sans-aide';
+      // A date keeps an empty line where others have their hint: it has none.
+      const aide = caseChamp.querySelector('.indice')?.textContent ? '' : ' sans-aide';
       places.set(saisie.getAttribute('name')!, `${i + 1}:${caseChamp.style.flexBasis}${compact}${aide}`);
     });
   });

@@ -94,7 +94,10 @@ describe("l'équipe sur l'appareil maître", { timeout: 600_000 }, () => {
         await page.locator('.bloc-invitation').scrollIntoViewIfNeeded();
         await capture(page, `equipe-invitation-${forme}-${theme}.png`);
         const boite = await message(page).boundingBox();
-        assert.ok(boite && boite.y >= 0 && boite.y < 160, `${forme} ${theme}: message in view`);
+        assert.ok(
+          boite && boite.y >= 0 && boite.y + boite.height <= viewport.height,
+          `${forme} ${theme}: message in view`,
+        );
         assert.deepEqual(await contrastesInsuffisants(page), [], `${forme} ${theme}`);
       }
       await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'clair'));

@@ -1,4 +1,4 @@
-/* global document, window */
+/* global document, window, getComputedStyle */
 // The ticket form and the help screen at the window's default size, on a tablet and on a phone, in
 // both themes: every date shows its year, every label shows whole (with its " *"), the help tabs
 // all stay reachable, and a refused save brings the first field in error into view with the focus.
@@ -38,6 +38,32 @@ const textesCoupes = (page) =>
       .map((el) => el.textContent || el.value),
   );
 
+/** Hints, and the values of one-line inputs, that do not show whole. */
+const indicesCoupes = (page) =>
+  page.evaluate(() => [
+    ...[...document.querySelectorAll('.formulaire .indice')]
+      .filter((el) => getComputedStyle(el).visibility !== 'hidden')
+      .filter((el) => el.scrollHeight > el.clientHeight + 1 || el.scrollWidth > el.clientWidth + 1)
+      .map((el) => el.textContent),
+    ...[...document.querySelectorAll('.formulaire input[type="text"], .formulaire .saisie:not(select)')]
+      .filter((el) => el.value && el.scrollWidth > el.clientWidth + 1)
+      .map((el) => el.value),
+  ]);
+
+/** The rows whose inputs do not share one top edge. */
+const rangeesDecalees = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll('.rangee-formulaire')]
+      .map((rangee) =>
+        [...rangee.querySelectorAll('.case-formulaire')].map((c) =>
+          Math.round(
+            c.querySelector('input:not([type="date"]), select, textarea').getBoundingClientRect().top,
+          ),
+        ),
+      )
+      .filter((hauts) => new Set(hauts).size > 1),
+  );
+
 describe('formulaire et aide à trois tailles', { timeout: 300_000 }, () => {
   const suite = serveurEtNavigateurDeSuite();
   const pages = {};
@@ -61,6 +87,9 @@ describe('formulaire et aide à trois tailles', { timeout: 300_000 }, () => {
         await capture(page, `formulaire-${forme}-${theme}.png`);
         assert.deepEqual(await textesCoupes(page), [], `${forme} ${theme}`);
       }
+      // Hints show whole, and the inputs of a row stay level whatever their hints.
+      assert.deepEqual(await indicesCoupes(page), [], forme);
+      assert.deepEqual(await rangeesDecalees(page), [], forme);
       await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'clair'));
     });
 
@@ -96,6 +125,19 @@ describe('formulaire et aide à trois tailles', { timeout: 300_000 }, () => {
     await page.getByRole('button', { name: 'Enregistrer', exact: true }).last().click();
     await page.getByText('Le champ « Client / TPE » est obligatoire.').waitFor();
     assert.equal(await client.evaluate((el) => el === document.activeElement), true);
+    // Every field in error is framed in red, the focused one too; the others keep their frame.
+    const cadre = (libelle) => page.getByLabel(libelle).evaluate((el) => getComputedStyle(el).borderTopColor);
+    const rouge = await page.evaluate(() => {
+      const essai = document.createElement('span');
+      essai.style.color = 'var(--danger-trait)';
+      document.body.append(essai);
+      const couleur = getComputedStyle(essai).color;
+      essai.remove();
+      return couleur;
+    });
+    for (const libelle of [/^Client \/ TPE/, /^Équipement \/ Modèle/])
+      assert.equal(await cadre(libelle), rouge);
+    assert.notEqual(await cadre(/^N° ticket/), rouge);
     const boite = await client.boundingBox();
     assert.ok(boite.y >= 0 && boite.y + boite.height <= FORMES.telephone.height, `y = ${boite.y}`);
     await capture(page, 'formulaire-telephone-refus.png');

@@ -1,3 +1,4 @@
+/* global document -- used inside evaluate, which runs in the page */
 // A technician's day in module 1, in a plain browser at desktop and phone sizes: create a
 // ticket, edit it, find it, delete it; then bring tickets in from a CSV file.
 import { describe, it } from 'node:test';
@@ -80,6 +81,25 @@ describe('module 1 dans le navigateur', { timeout: 240_000 }, () => {
       await dialogue
         .getByText('Voulez-vous supprimer définitivement cette fiche (Ticket IT) ?', { exact: false })
         .waitFor();
+      // The keyboard stays in the dialog, never on the buttons behind it, both ways round.
+      for (const touche of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+        await page.keyboard.press(touche);
+        assert.ok(
+          await dialogue.evaluate((d) => d.contains(document.activeElement)),
+          `${forme}: the focus left the dialog after ${touche}`,
+        );
+      }
+      // Escape closes it and deletes nothing; the focus is back on "Supprimer".
+      await page.keyboard.press('Escape');
+      await dialogue.waitFor({ state: 'detached' });
+      assert.equal(
+        await page
+          .getByRole('button', { name: 'Supprimer', exact: true })
+          .evaluate((b) => b === document.activeElement),
+        true,
+      );
+      await page.getByText('Pharmacie du Plateau').waitFor();
+      await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
       await dialogue.getByRole('button', { name: 'Confirmer la suppression' }).click();
       await page.getByText('1 élément(s) supprimé(s) définitivement.').waitFor();
       await page.getByText(`Aucun élément enregistré dans ${NOM_MODULE}.`).waitFor();

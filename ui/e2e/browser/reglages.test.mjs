@@ -166,7 +166,7 @@ describe('paramètres des documents', { timeout: 600_000 }, () => {
 
       for (const theme of ['clair', 'sombre']) {
         await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t), theme);
-        for (const section of ['identite', 'visuels', 'orientation']) {
+        for (const section of ['identite', 'visuels', 'orientation', 'whatsapp', 'affichage']) {
           await page.evaluate((id) => document.getElementById(id).scrollIntoView(), `reglages-${section}`);
           await capture(page, `reglages-${section}-${forme}-${theme}.png`);
           // The last result stays in view under the header wherever the user works.

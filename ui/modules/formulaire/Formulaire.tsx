@@ -52,14 +52,18 @@ function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }
   const idMessage = `${id}-message`;
   if (champ.type === 'date') {
     return (
-      <ChampDate
-        libelle={champ.libelle}
-        cle={champ.cle}
-        obligatoire={champ.obligatoire}
-        valeur={texteValeur(valeur)}
-        erreur={message ?? null}
-        onChange={(v) => onChanger(champ.cle, v)}
-      />
+      <div className="champ champ-formulaire">
+        <ChampDate
+          libelle={champ.libelle}
+          cle={champ.cle}
+          obligatoire={champ.obligatoire}
+          valeur={texteValeur(valeur)}
+          erreur={message ?? null}
+          onChange={(v) => onChanger(champ.cle, v)}
+        />
+        {/* A date has no hint; the empty line keeps its input level with its neighbours'. */}
+        {!telephone && <span className="indice" aria-hidden="true" />}
+      </div>
     );
   }
   const p = presentationChamp(champ, devise);
@@ -140,7 +144,11 @@ function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }
         </span>
       </label>
       {saisie}
-      {!telephone && <span className="indice">{p.hint}</span>}
+      {!telephone && (
+        <span className="indice" title={p.hint}>
+          {p.hint}
+        </span>
+      )}
       {message && (
         <p id={idMessage} className="champ-message">
           {message}
