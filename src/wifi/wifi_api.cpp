@@ -263,7 +263,10 @@ bool commit_mutation(WifiServerState& state, const std::string& op_uuid, bool cu
   state.mutations.push_back(std::move(queued));
   ++state.revision;
   // The queue first: a crash between the two writes leaves the change queued for the principal.
-  if (save_mutation_queue(state) && save_state_file(state)) return true;
+  if (save_mutation_queue(state) && save_state_file(state)) {
+    ++state.nouveautes;
+    return true;
+  }
   --state.revision;
   state.mutations.pop_back();
   state.applied_op_uuids.pop_back();

@@ -1,7 +1,9 @@
-// The seven host commands that drive the team server from the interface. Each is thin: it takes the
+// The eight host commands that drive the team server from the interface. Each is thin: it takes the
 // state's lock for the part that reads or changes the state and hands back a JSON text.
 #include "wifi/wifi_commands.h"
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "wifi/wifi_engine.h"
@@ -11,6 +13,9 @@
 namespace tekvor {
 
 namespace {
+
+/// Longest wait of attendre_mutations_wifi: each waiting call holds a host thread.
+constexpr std::int64_t kLongestWaitMs = 30'000;
 
 /// A result "as JSON text": a text value holding the compact JSON object.
 CommandResult json_text(const Json& value) { return CommandResult::ok(Json(wifi::compact_json(value))); }
@@ -83,6 +88,23 @@ CommandResult tirer_mutations_wifi(const Json& args, WifiRuntime& runtime) {
   return json_text(pull(*runtime.state, confirmation));
 }
 
+// Optional `vu` (the count of news the principal saw last) and `attente_ms`: answers as soon as
+// the server has queued something since, or when the wait is over, with `nouveautes`, the count
+// now. The principal pulls at once when it changed, instead of at its next period.
+CommandResult attendre_mutations_wifi(const Json& args, WifiRuntime& runtime) {
+  const auto integer_arg = [&](std::string_view name, std::int64_t fallback) {
+    const auto it = args.find(name);
+    return it != args.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+  };
+  const std::int64_t seen = integer_arg("vu", -1);
+  const auto wait =
+      std::chrono::milliseconds(std::clamp<std::int64_t>(integer_arg("attente_ms", 0), 0, kLongestWaitMs));
+  std::unique_lock<std::mutex> guard(*runtime.lock);
+  const auto changed = [&] { return seen < 0 || runtime.state->nouveautes != static_cast<std::uint64_t>(seen); };
+  runtime.news->wait_for(guard, wait, changed);
+  return json_text(Json{{"nouveautes", runtime.state->nouveautes}});
+}
+
 CommandResult revoquer_session_wifi(const Json& args, WifiRuntime& runtime) {
   const std::lock_guard<std::mutex> guard(*runtime.lock);
   // The principal names a session by its token, or by the digest shown for a restored one.
@@ -110,6 +132,9 @@ void register_wifi_commands(CommandRegistry& registry, WifiRuntime& runtime) {
                 }});
   registry.add({"tirer_mutations_wifi", {}, [rt](const Json& args, CommandContext&) {
                   return tirer_mutations_wifi(args, *rt);
+                }});
+  registry.add({"attendre_mutations_wifi", {}, [rt](const Json& args, CommandContext&) {
+                  return attendre_mutations_wifi(args, *rt);
                 }});
   registry.add({"revoquer_session_wifi", {{"token", ArgType::Text}}, [rt](const Json& args, CommandContext&) {
                   return revoquer_session_wifi(args, *rt);

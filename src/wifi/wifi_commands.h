@@ -1,4 +1,4 @@
-// The seven team-server control commands of the host.
+// The eight team-server control commands of the host.
 #pragma once
 
 #include "core/command_registry.h"

@@ -21,8 +21,14 @@ HttpResponse serve_request(const HttpRequest& request, WifiRuntime& runtime, con
   if (const auto route = api_route_for(request.method, request.path)) {
     // Parsed before the lock: a large body never makes the others wait.
     const Json body = read_api_body(request);
-    const std::lock_guard<std::mutex> guard(*runtime.lock);
-    return handle_api(*route, request, body, *runtime.state);
+    HttpResponse answer = [&] {
+      const std::lock_guard<std::mutex> guard(*runtime.lock);
+      return handle_api(*route, request, body, *runtime.state);
+    }();
+    // The principal waiting for news pulls at once instead of at its next period.
+    if (*route == ApiRoute::Mutate || *route == ApiRoute::Login || *route == ApiRoute::Rejoindre)
+      runtime.news->notify_all();
+    return answer;
   }
   if (request.method == "GET" || request.method == "HEAD") return serve_front_end(request.path, assets);
   return HttpResponse::text(405, "Method Not Allowed");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,9 @@ struct WifiRuntime {
   /// Every reader and writer of `state` holds this lock.
   std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
   std::shared_ptr<WifiServerState> state = std::make_shared<WifiServerState>();
+  /// Notified (with `lock` released) after a request that may have queued something for the
+  /// principal; waiters look at `state->nouveautes` under `lock`.
+  std::shared_ptr<std::condition_variable> news = std::make_shared<std::condition_variable>();
   /// Number of the latest start. An accept loop ends as soon as it is no longer the latest, so
   /// that a stop quickly followed by a start never leaves the old listener running.
   std::shared_ptr<std::atomic<std::uint64_t>> generation = std::make_shared<std::atomic<std::uint64_t>>(0);

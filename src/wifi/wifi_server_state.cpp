@@ -180,8 +180,9 @@ Json server_status(const WifiServerState& state, bool running) {
 
 namespace {
 
-void mark(bool& flag, std::int64_t& marque, std::int64_t now_ms) {
+void mark(bool& flag, std::int64_t& marque, std::int64_t now_ms, std::uint64_t& nouveautes) {
   flag = true;
+  ++nouveautes;
   marque = std::max(now_ms, marque + 1);
 }
 
@@ -214,11 +215,11 @@ bool take_confirmation(WifiServerState& state, const PullConfirmation& c) {
 }  // namespace
 
 void mark_comptes_changed(WifiServerState& state) {
-  mark(state.comptes_modifies, state.comptes_marque, state.services.now_ms());
+  mark(state.comptes_modifies, state.comptes_marque, state.services.now_ms(), state.nouveautes);
 }
 
 void mark_invitations_changed(WifiServerState& state) {
-  mark(state.invitations_modifiees, state.invitations_marque, state.services.now_ms());
+  mark(state.invitations_modifiees, state.invitations_marque, state.services.now_ms(), state.nouveautes);
 }
 
 PullConfirmation read_pull_confirmation(const Json& confirme) {

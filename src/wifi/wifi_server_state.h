@@ -104,6 +104,9 @@ struct WifiServerState {
   /// the flag. A later change gives a new mark, so an older confirmation leaves the flag set.
   std::int64_t comptes_marque = 0;
   std::int64_t invitations_marque = 0;
+  /// Rises each time something is queued for the principal (a change, an account or invitation
+  /// changed), so that a principal waiting for news knows whether it missed any.
+  std::uint64_t nouveautes = 0;
   /// Set once a snapshot carrying its tables was applied: until then the tables are not the
   /// principal's data, and changed rows alone would serve phones a partial copy as if whole.
   bool copie_complete = false;

@@ -1,10 +1,12 @@
-// The seven team-server commands through the command registry, as the bridge calls them.
+// The team-server commands through the command registry, as the bridge calls them.
 #include "wifi/wifi_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "wifi_test_support.h"
 
@@ -34,14 +36,45 @@ struct Commands : ::testing::Test {
   }
 };
 
-TEST_F(Commands, AllSevenAreRegisteredWithTheirArguments) {
-  for (const char* name : {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi", "maj_snapshot_wifi",
-                           "maj_lignes_snapshot_wifi", "tirer_mutations_wifi", "revoquer_session_wifi"})
+TEST_F(Commands, AllAreRegisteredWithTheirArguments) {
+  for (const char* name :
+       {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi", "maj_snapshot_wifi",
+        "maj_lignes_snapshot_wifi", "tirer_mutations_wifi", "attendre_mutations_wifi", "revoquer_session_wifi"})
     EXPECT_TRUE(registry.contains(name)) << name;
   EXPECT_EQ(run("demarrer_serveur_wifi", {{"port", 70000}, {"snapshotJson", "{}"}}).error(),
             "Argument invalide : port (entier de 0 à 65535 attendu)");
   EXPECT_EQ(run("revoquer_session_wifi").error(), "Argument manquant : token");
   EXPECT_EQ(run("maj_lignes_snapshot_wifi").error(), "Argument manquant : lignesJson");
+}
+
+TEST_F(Commands, TheWaitForNewsEndsAsSoonAsAPhoneChangesSomething) {
+  ASSERT_EQ(
+      run_json("demarrer_serveur_wifi", {{"port", free_port()}, {"snapshotJson", small_snapshot().dump()}})["actif"],
+      true);
+  const std::uint16_t port = wifi.state->port;
+  // Without what was seen last, the count comes at once.
+  const Json first = run_json("attendre_mutations_wifi");
+  const std::int64_t seen = first["nouveautes"];
+  // Nothing new: the wait runs out and the count is the same.
+  EXPECT_EQ(run_json("attendre_mutations_wifi", {{"vu", seen}, {"attente_ms", 50}})["nouveautes"], seen);
+
+  const std::string token =
+      Json::parse(
+          body_of(http_exchange(port, post("/api/wifi/login", R"({"identifiant":"ben","pin_hash_hex":"pinben"})"))))
+          .at("token");
+  std::thread phone([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    http_exchange(port, post("/api/wifi/mutate",
+                             R"({"type":"upsert","table":"module1","op_uuid":"op-n","record":{"id":"n"}})", token));
+  });
+  // A wait far longer than the test: the phone's change ends it.
+  const auto start = std::chrono::steady_clock::now();
+  const Json news = run_json("attendre_mutations_wifi", {{"vu", seen}, {"attente_ms", 30'000}});
+  phone.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(news["nouveautes"], seen + 1);
+  // The change is what the pull hands over.
+  EXPECT_EQ(run_json("tirer_mutations_wifi", {{"confirme", Json::object()}})["mutations"].size(), 1u);
 }
 
 TEST_F(Commands, StatusBeforeAnyStartIsInactive) {

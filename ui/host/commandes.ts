@@ -25,6 +25,11 @@ export interface CommandesHote {
     };
     resultat: string;
   };
+  /**
+   * Answers `{"nouveautes": n}` as soon as the server has queued something for the principal since
+   * it saw the count `vu`, or when `attente_ms` (at most 30 000) has passed.
+   */
+  attendre_mutations_wifi: { args: { vu?: number; attente_ms?: number }; resultat: string };
   revoquer_session_wifi: { args: { token: string }; resultat: null };
 }
 

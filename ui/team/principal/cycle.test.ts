@@ -413,6 +413,38 @@ describe("the principal's pull cycle", () => {
     expect([a, b]).toEqual(['termine', 'deja_en_cours']);
   });
 
+  it('runs a cycle asked for during another one right after it, not alongside', async () => {
+    const db = nouvelleBase();
+    let enVol = 0;
+    let plusHaut = 0;
+    const tirages: string[] = [];
+    const cycle = creerCyclePrincipal({
+      db,
+      suivi: suivreChangements(db),
+      profil: () => PROFIL,
+      invitationsEnMemoire: () => [],
+      pont: {
+        tirer: async () => {
+          enVol += 1;
+          plusHaut = Math.max(plusHaut, enVol);
+          await new Promise((ok) => setTimeout(ok, 10));
+          enVol -= 1;
+          tirages.push('tire');
+          return JSON.stringify({ mutations: tirages.length === 2 ? [upsert('T-1', 'op-1')] : [] });
+        },
+        pousser: async () => {},
+        pousserLignes: async () => {},
+      },
+    });
+    const premier = cycle.executer();
+    await cycle.demander();
+    await cycle.demander();
+    await premier;
+    await vi.waitFor(() => expect(tirages).toHaveLength(2));
+    await vi.waitFor(async () => expect(await db.table(TABLE).get('T-1')).toBeDefined());
+    expect(plusHaut).toBe(1);
+  });
+
   it('ends quietly on an unreadable pull, keeping the waiting changes', async () => {
     const db = nouvelleBase();
     const cycle = creerCyclePrincipal({

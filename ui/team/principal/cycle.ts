@@ -71,6 +71,9 @@ export type IssueCycle = 'deja_en_cours' | 'termine' | 'echec';
 export interface CyclePrincipal {
   /** One cycle; skipped when one is running. */
   executer(): Promise<IssueCycle>;
+  /** One cycle now, or, when one is running, once it ends: news that came during it are not left
+   * for the next period. */
+  demander(): Promise<void>;
   /** Builds and pushes the copy now, whatever changed (after a team change). */
   pousser(): Promise<void>;
   /** The complete copy as JSON text, for the server's start. */
@@ -198,6 +201,17 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
     return appliquees;
   }
 
+  /** A cycle was asked for while one ran: it runs once that one ends. */
+  let relancer = false;
+
+  async function demander(): Promise<void> {
+    if (enCours) {
+      relancer = true;
+      return;
+    }
+    await executer();
+  }
+
   async function executer(): Promise<IssueCycle> {
     if (enCours) return 'deja_en_cours';
     enCours = true;
@@ -254,11 +268,16 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
       return 'echec';
     } finally {
       enCours = false;
+      if (relancer) {
+        relancer = false;
+        void executer();
+      }
     }
   }
 
   return {
     executer,
+    demander,
     pousser: pousserSnapshot,
     snapshotJson: () =>
       enSuite(async () => {

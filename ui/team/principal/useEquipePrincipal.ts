@@ -1,6 +1,6 @@
 // The team on the principal, held by the application root so that it outlives the team screen:
-// the server status (read once at start), the pull cycle every 2 seconds while the server runs and
-// at once after a local change, the invitation list, and the owner's team actions.
+// the server status (read once at start), the pull cycle every 2 seconds while the server runs, at
+// once after a local change and as soon as the server has a collaborator's news, the invitation list, and the owner's team actions.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { Compte } from '../../domain/compte';
 import type { SaisieCollaborateur } from '../../domain/collaborateur';
@@ -22,6 +22,7 @@ import {
 import { creerCyclePrincipal, type CibleAppliquee } from './cycle';
 import { basculerServeur, revoquerAppareil, statutAuDemarrage, type PontServeur } from './serveur';
 import { STATUT_ARRETE, type SessionWifi, type StatutServeur } from './statut';
+import { veillerNouveautes, type PontVeille } from './veille';
 
 /** Pull cycle period while the server runs. */
 export const PERIODE_CYCLE_MS = 2000;
@@ -37,6 +38,10 @@ const PONT_HOTE: PontServeur = {
   },
 };
 
+const VEILLE_HOTE: PontVeille = {
+  attendre: (vu, attenteMs) => invoke('attendre_mutations_wifi', { vu, attente_ms: attenteMs }),
+};
+
 export interface OptionsEquipe {
   readonly db: BaseTekvor;
   /** False until the principal is set up and signed in. */
@@ -48,11 +53,13 @@ export interface OptionsEquipe {
   readonly surDonneesAppliquees: (cibles: readonly CibleAppliquee[]) => void;
   readonly dansHote?: boolean;
   readonly pont?: PontServeur;
+  readonly veille?: PontVeille;
 }
 
 export function useEquipePrincipal(o: OptionsEquipe) {
   const dansHote = o.dansHote ?? estDansHote();
   const pont = o.pont ?? PONT_HOTE;
+  const veille = o.veille ?? VEILLE_HOTE;
   const { db, utilisateur } = o;
   const [statut, setStatut] = useState<StatutServeur>(STATUT_ARRETE);
   const [invitations, setInvitations] = useState<readonly Invitation[]>([]);
@@ -125,8 +132,13 @@ export function useEquipePrincipal(o: OptionsEquipe) {
     if (!serveurActif) return;
     void cycle.executer();
     const minuterie = setInterval(() => void cycle.executer(), PERIODE_CYCLE_MS);
-    return () => clearInterval(minuterie);
-  }, [serveurActif, cycle]);
+    // A phone's change is pulled as soon as the server has it; the period is the fallback.
+    const arreterVeille = veillerNouveautes(veille, () => cycle.demander());
+    return () => {
+      clearInterval(minuterie);
+      arreterVeille();
+    };
+  }, [serveurActif, cycle, veille]);
 
   /** One cycle now (after a local change), when the server runs. */
   const declencherCycle = useCallback(async () => {
