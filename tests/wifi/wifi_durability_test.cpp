@@ -1,10 +1,6 @@
 // What the server has acknowledged survives: a change accepted and not yet pulled outlives a
 // kill -9 of the server's process; a change or a sign-in that cannot be written to disk is
 // refused and leaves nothing behind; interrupted saves leave no litter.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +10,6 @@
 #include "wifi/wifi_api.h"
 #include "wifi_test_support.h"
 
-extern char** environ;
-
 namespace tekvor::wifi::test {
 namespace {
 
@@ -23,7 +17,7 @@ namespace fs = std::filesystem;
 
 fs::path scratch_folder() {
   return (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-         ("tekvor-wifi-durable-" + std::to_string(::getpid()) + "-" +
+         ("tekvor-wifi-durable-" + std::to_string(process_id()) + "-" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
@@ -50,24 +44,9 @@ struct Durability : ::testing::Test {
 };
 
 TEST_F(Durability, AnAcknowledgedChangeSurvivesAKillOfTheServerProcess) {
-  int to_child[2], from_child[2];
-  ASSERT_EQ(::pipe(to_child), 0);
-  ASSERT_EQ(::pipe(from_child), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
-  const std::string program = TEKVOR_WIFI_CHILD_SERVER;
-  const std::string folder = base.string();
-  char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(::posix_spawn(&child, program.c_str(), &actions, nullptr, args, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(to_child[0]);
-  ::close(from_child[1]);
-  std::string port_text;
-  char c = 0;
-  while (::read(from_child[0], &c, 1) == 1 && c != '\n') port_text += c;
+  const auto child = start_child(TEKVOR_WIFI_CHILD_SERVER, base.string());
+  ASSERT_NE(child, nullptr);
+  const std::string port_text = child->read_line();
   ASSERT_FALSE(port_text.empty());
   const auto port = static_cast<std::uint16_t>(std::stoi(port_text));
 
@@ -77,11 +56,7 @@ TEST_F(Durability, AnAcknowledgedChangeSurvivesAKillOfTheServerProcess) {
   const std::string answer =
       http_exchange(port, post("/api/wifi/mutate", upsert_body("op-avant-crash", "r-crash").dump(), token));
   ASSERT_EQ(answer.rfind("HTTP/1.1 200 OK", 0), 0u) << answer;
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(to_child[1]);
-  ::close(from_child[0]);
+  child->kill_hard();
 
   WifiServerState after = restarted(base);
   EXPECT_EQ(after.revision, 2u);
