@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test suite: installs what is missing, lints, builds, then runs the interface's unit
 # tests (Vitest), the host's tests (CTest, fuzz smoke included) and the end-to-end suites
-# (real window under Xvfb, headless Chromium). Exits non-zero on the first failing suite.
+# (real window under Xvfb, headless Chromium), then the Windows build's tests under wine. Exits
+# non-zero on the first failing suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 debut=$(date +%s)
@@ -30,5 +31,8 @@ export TEKVOR_HOST_BIN="$PWD/build/src/tekvor_atelix"
 export TEKVOR_ARTEFACTS="$PWD/test-artefacts"
 mkdir -p "$TEKVOR_ARTEFACTS"
 (cd ui && node --test --test-concurrency=1 e2e/)
+
+etape "Windows : construction croisée, tests sous wine, installateur"
+SANS_UI=1 scripts/test-windows.sh
 
 etape "Tout est vert en $(( $(date +%s) - debut )) s"

@@ -16,6 +16,24 @@ inline constexpr int kWindowHeightPx = 800;
 inline constexpr int kWindowMinWidthPx = 360;
 inline constexpr int kWindowMinHeightPx = 560;
 
+/// Windows: the window is the system browser in app mode, fed by the host's own server on
+/// 127.0.0.1 at this port. Fixed: the browser keeps IndexedDB per origin, so another port would
+/// show an empty store.
+inline constexpr std::uint16_t kDesktopPort = 47810;
+/// Largest bridge message (a saved PDF travels in it, as Base64), in bytes.
+inline constexpr std::uint64_t kDesktopBodyMaxBytes = 96ULL * 1024 * 1024;
+/// The page signals it is alive every few seconds; without a signal for this long the window is
+/// taken as closed, in milliseconds.
+inline constexpr std::int64_t kDesktopHeartbeatTimeoutMs = 12'000;
+/// After the page said it was going away (closed or reloading), a reloaded page has this long to
+/// signal again before the host ends, in milliseconds.
+inline constexpr std::int64_t kDesktopClosingGraceMs = 4'000;
+/// The first signal must come within this time of the browser's start (a cold start on a slow
+/// PC included), in milliseconds.
+inline constexpr std::int64_t kDesktopFirstContactTimeoutMs = 180'000;
+/// Deadline to read one request from the browser, in milliseconds.
+inline constexpr int kDesktopRequestDeadlineMs = 30'000;
+
 // --- Team server ----------------------------------------------------------------------------
 /// Port used when the interface asks for port 0.
 inline constexpr std::uint16_t kWifiDefaultPort = 47820;

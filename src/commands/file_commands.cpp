@@ -24,12 +24,13 @@ CommandResult enregistrer_fichier_local(const Json& args, CommandContext& ctx) {
   const auto bytes = decode_base64_strict(args["contenuBase64"].get<std::string>());
   if (!bytes) return CommandResult::fail("Caractère base64 invalide");
 
-  const fs::path dir = platform::documents_base_folder(ctx.services.env, ctx.services.working_dir()) / folder;
+  const fs::path dir =
+      platform::documents_base_folder(ctx.services.env, ctx.services.working_dir()) / platform::path_from_utf8(folder);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return CommandResult::fail("Création dossier impossible : " + ec.message());
 
-  const fs::path target = dir / file;
+  const fs::path target = dir / platform::path_from_utf8(file);
   {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out)
@@ -43,7 +44,7 @@ CommandResult enregistrer_fichier_local(const Json& args, CommandContext& ctx) {
   }
 
   // Opening is a courtesy: the file is saved either way, so a failure to start is ignored.
-  if (args["ouvrirApres"].get<bool>()) (void)ctx.services.open_external(target.string());
+  if (args["ouvrirApres"].get<bool>()) (void)ctx.services.open_external(platform::path_to_handler_text(target));
   return CommandResult::ok(platform::path_to_text(target));
 }
 

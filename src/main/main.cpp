@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   using namespace tekvor;
   const Options options = read_options(argc, argv);
   if (options.version) {
+    platform::use_parent_console_for_output();
     std::cout << identity::kProductName << ' ' << identity::kVersion << '\n';
     return 0;
   }

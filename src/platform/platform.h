@@ -1,6 +1,7 @@
 // OS services the host needs, behind one small interface: environment, well-known folders,
 // handing a file or address to the system's default handler, secure random bytes.
-// platform_posix.cpp implements it for Linux; a Windows file can implement the same functions.
+// platform_posix.cpp implements it for Linux, platform_win32.cpp for Windows. Text given to or
+// returned by these functions is UTF-8 on both.
 #pragma once
 
 #include <cstddef>
@@ -46,8 +47,21 @@ void secure_random_bytes(std::span<unsigned char> out);
 std::optional<std::string> write_file_atomically_owner_only(const std::filesystem::path& target,
                                                             std::string_view bytes);
 
+/// Lets `--version` print where the program was started from: a Windows window program has no
+/// standard output of its own and borrows the console of its parent; nothing to do on Linux.
+void use_parent_console_for_output();
+
 /// Text form of a path for the interface; characters the path cannot show as text are replaced.
 std::string path_to_text(const std::filesystem::path& p);
+
+/// The path as `open_with_default_handler` takes it: its own bytes on Linux, UTF-8 on Windows.
+std::string path_to_handler_text(const std::filesystem::path& p);
+
+/// A path from UTF-8 text. Building one from a std::string would read the text in the ANSI code
+/// page on Windows and break accented names; on Linux both give the same bytes.
+inline std::filesystem::path path_from_utf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 }  // namespace tekvor::platform
 

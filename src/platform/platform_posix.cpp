@@ -177,6 +177,10 @@ std::string path_to_text(const fs::path& p) {
   return to_valid_utf8(p.string());
 }
 
+std::string path_to_handler_text(const fs::path& p) { return p.string(); }
+
+void use_parent_console_for_output() {}
+
 }  // namespace tekvor::platform
 
 #include <pthread.h>

@@ -1,21 +1,9 @@
 #include "wifi/wifi_engine.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/epoll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -24,6 +12,7 @@
 
 #include "app/limits.h"
 #include "wifi/http_request.h"
+#include "wifi/net_socket.h"
 #include "wifi/wifi_admission.h"
 #include "wifi/wifi_api.h"
 #include "wifi/wifi_dispatch.h"
@@ -32,121 +21,52 @@ namespace tekvor::wifi {
 
 namespace {
 
-/// Owns one socket descriptor.
-class Socket {
- public:
-  explicit Socket(int fd = -1) : fd_(fd) {}
-  Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Socket& operator=(Socket&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket() { reset(); }
-  int fd() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+using net::Readiness;
+using net::Socket;
+using net::wait_ready;
 
- private:
-  int fd_;
-};
-
-std::string describe(int err) { return std::strerror(err); }
+std::string describe(int err) { return net::describe(err); }
 
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// A listening IPv4 socket on 0.0.0.0:port, or the error number.
-std::variant<Socket, int> listen_on(std::uint16_t port) {
-  Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!s.valid()) return errno;
-  // Lets a restart take the port back while old connections linger in TIME_WAIT; a port with
-  // a live listener still refuses the bind.
-  const int yes = 1;
-  ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_ANY);
-  addr.sin_port = htons(port);
-  if (::bind(s.fd(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return errno;
-  if (::listen(s.fd(), SOMAXCONN) != 0) return errno;
-  return s;
-}
 
 // --- One connection --------------------------------------------------------------------------
 
 using Clock = std::chrono::steady_clock;
 
-/// Waits until `fd` is ready for `events`, at most `cap_ms` and never past `deadline`; false on
-/// time-out or error.
-bool wait_ready(int fd, short events, Clock::time_point deadline, int cap_ms) {
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd, events, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, cap_ms)));
-    if (r > 0) return true;  // ready, or hung up: the next read or write tells which
-    if (r == 0 || errno != EINTR) return false;
-  }
-}
-
 /// Sends head and body; gives up when a write makes no progress for the write time-out or the
 /// whole answer passes `deadline`.
-void write_all(int fd, std::string_view head, std::string_view body, Clock::time_point deadline) {
-  std::array<iovec, 2> parts{
-      {{const_cast<char*>(head.data()), head.size()}, {const_cast<char*>(body.data()), body.size()}}};
-  std::size_t first = 0;
-  while (first < parts.size()) {
-    msghdr msg{};
-    msg.msg_iov = parts.data() + first;
-    msg.msg_iovlen = parts.size() - first;
-    const ssize_t n = ::sendmsg(fd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
-          wait_ready(fd, POLLOUT, deadline, limits::kWifiWriteTimeoutSeconds * 1000))
-        continue;
-      return;  // time-out or closed peer: nothing more to do
+void write_all(const Socket& conn, std::string_view head, std::string_view body, Clock::time_point deadline) {
+  while (!head.empty() || !body.empty()) {
+    const net::Transfer sent = net::send_some(conn, head, body);
+    if (sent.closed) return;  // closed peer: nothing more to do
+    if (sent.again) {
+      if (wait_ready(conn, Readiness::Write, deadline, limits::kWifiWriteTimeoutSeconds * 1000)) continue;
+      return;  // time-out
     }
-    auto sent = static_cast<std::size_t>(n);
-    while (first < parts.size() && sent >= parts[first].iov_len) {
-      sent -= parts[first].iov_len;
-      ++first;
-    }
-    if (first < parts.size()) {
-      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + sent;
-      parts[first].iov_len -= sent;
-    }
+    std::size_t n = sent.bytes;
+    const std::size_t from_head = std::min(n, head.size());
+    head.remove_prefix(from_head);
+    n -= from_head;
+    body.remove_prefix(std::min(n, body.size()));
   }
 }
 
-void write_response(int fd, const HttpResponse& response) {
+void write_response(const Socket& conn, const HttpResponse& response) {
   const std::uint64_t body_ms = response.body().size() * 1000 / limits::kWifiSlowestReaderBytesPerSecond;
   const auto deadline =
       Clock::now() + std::chrono::seconds(limits::kWifiWriteTimeoutSeconds) + std::chrono::milliseconds(body_ms);
-  write_all(fd, response_head(response), response.body(), deadline);
-}
-
-bool bytes_waiting(int fd) {
-  int pending = 0;
-  return ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+  write_all(conn, response_head(response), response.body(), deadline);
 }
 
 // Closing while the client still sends would reset the connection and could destroy the answer
 // in flight; so the sending side is shut first and what the client still sends is read away
 // briefly.
 void close_gracefully(Socket& conn) {
-  ::shutdown(conn.fd(), SHUT_WR);
+  net::shutdown_send(conn);
   const auto deadline = Clock::now() + std::chrono::milliseconds(limits::kWifiLingeringCloseMs);
   std::array<char, limits::kWifiReadChunkBytes> sink{};
-  while (wait_ready(conn.fd(), POLLIN, deadline, limits::kWifiLingeringCloseMs)) {
-    if (::recv(conn.fd(), sink.data(), sink.size(), MSG_DONTWAIT) <= 0) break;
+  while (wait_ready(conn, Readiness::Read, deadline, limits::kWifiLingeringCloseMs)) {
+    if (net::receive_some(conn, sink.data(), sink.size()).bytes == 0) break;
   }
   conn.reset();
 }
@@ -162,7 +82,7 @@ struct ReadOutcome {
 
 /// Reads one request within its deadlines, feeding every byte read to the request parser. The
 /// body's room is taken from the shared budget once its length is known, before it is read.
-ReadOutcome read_request(int fd, Admission& admission, std::optional<BodyReservation>& reservation) {
+ReadOutcome read_request(const Socket& conn, Admission& admission, std::optional<BodyReservation>& reservation) {
   const auto accepted = Clock::now();
   const auto head_deadline = accepted + std::chrono::milliseconds(limits::kWifiHeadDeadlineMs);
   const auto request_deadline = accepted + std::chrono::milliseconds(limits::kWifiRequestDeadlineMs);
@@ -188,27 +108,26 @@ ReadOutcome read_request(int fd, Admission& admission, std::optional<BodyReserva
                      static_cast<std::size_t>(parsed.request.content_length));
     }
     const auto deadline = parsed.head_complete ? request_deadline : head_deadline;
-    ssize_t n = -1;
-    if (wait_ready(fd, POLLIN, deadline, limits::kWifiReadTimeoutSeconds * 1000)) {
-      n = ::recv(fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    std::size_t n = 0;
+    if (wait_ready(conn, Readiness::Read, deadline, limits::kWifiReadTimeoutSeconds * 1000)) {
+      const net::Transfer got = net::receive_some(conn, chunk.data(), chunk.size());
+      if (got.again) continue;
+      n = got.bytes;
     }
     // Closed, failed or out of time: a missing header end drops the request, a short body is
     // handled as received.
-    if (n <= 0) {
+    if (n == 0) {
       if (!parsed.head_complete) return {};
       ended = true;
       continue;
     }
-    buffer.append(chunk.data(), static_cast<std::size_t>(n));
+    buffer.append(chunk.data(), n);
   }
 }
 
 std::string dotted(std::uint32_t address) {
-  in_addr a{};
-  a.s_addr = htonl(address);
-  char text[INET_ADDRSTRLEN] = {};
-  return ::inet_ntop(AF_INET, &a, text, sizeof text) != nullptr ? std::string(text) : std::string();
+  return std::to_string(address >> 24) + '.' + std::to_string((address >> 16) & 0xFF) + '.' +
+         std::to_string((address >> 8) & 0xFF) + '.' + std::to_string(address & 0xFF);
 }
 
 /// Serves one connection. Its place among the live connections is given back once the answer is
@@ -216,9 +135,7 @@ std::string dotted(std::uint32_t address) {
 /// the end is never refused for its own previous connection.
 void handle_connection(Socket conn, std::uint32_t peer, std::optional<ConnectionSlot>& slot, WifiRuntime& runtime,
                        const AssetTable& assets, Admission& admission) {
-  const int fd = conn.fd();
-  const int no_delay = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
+  net::set_no_delay(conn);
 
   std::optional<BodyReservation> reservation;
   ReadOutcome outcome;
@@ -231,10 +148,10 @@ void handle_connection(Socket conn, std::uint32_t peer, std::optional<Connection
         if (slot) slot->stop_waiting();
       }
     } stop_waiting{slot};
-    outcome = read_request(fd, admission, reservation);
+    outcome = read_request(conn, admission, reservation);
   }
   if (outcome.early_answer) {
-    write_response(fd, *outcome.early_answer);
+    write_response(conn, *outcome.early_answer);
     slot.reset();
     close_gracefully(conn);
     return;
@@ -252,11 +169,11 @@ void handle_connection(Socket conn, std::uint32_t peer, std::optional<Connection
   // answer must not keep them.
   outcome.request.reset();
   reservation.reset();
-  write_response(fd, response);
+  write_response(conn, response);
   slot.reset();
   // A request read to its end with nothing behind it: closing sends the end of the answer and no
   // reset, so the usual connection is closed at once, without waiting for the client.
-  if (outcome.may_still_send || bytes_waiting(fd)) close_gracefully(conn);
+  if (outcome.may_still_send || net::bytes_waiting(conn)) close_gracefully(conn);
 }
 
 // --- The server's threads ---------------------------------------------------------------------
@@ -326,12 +243,9 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
 
   /// A thread's life: entered among the waiting threads by `add_thread`.
   void work() {
-    // Each thread has its own wait set holding the listener as "exclusive", so that one waiting
-    // thread is woken per connection rather than all of them.
-    Socket wait_set(::epoll_create1(EPOLL_CLOEXEC));
-    epoll_event interest{};
-    interest.events = EPOLLIN | EPOLLEXCLUSIVE;
-    if (!wait_set.valid() || ::epoll_ctl(wait_set.fd(), EPOLL_CTL_ADD, listener_.fd(), &interest) != 0) {
+    // Each thread has its own wait on the listener (net_socket.h says how each system wakes it).
+    const auto wait_set = net::make_listener_wait(listener_);
+    if (!wait_set) {
       leave_waiting();
       return;
     }
@@ -342,10 +256,9 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
         leave_waiting();
         return;
       }
-      epoll_event ready{};
-      const int n = ::epoll_wait(wait_set.fd(), &ready, 1, limits::kWifiAcceptPollMs);
+      const int n = wait_set->wait(limits::kWifiAcceptPollMs);
       if (n <= 0) {
-        if (n < 0 && errno != EINTR) pause_ms(limits::kWifiAcceptErrorPauseMs);
+        if (n < 0) pause_ms(limits::kWifiAcceptErrorPauseMs);
         // A thread idle for a while ends, as long as another one still waits.
         if (std::chrono::steady_clock::now() - idle_since > std::chrono::seconds(limits::kWifiWorkerIdleSeconds) &&
             leave_if_others_wait())
@@ -353,23 +266,19 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
         continue;
       }
       if (!keep_running()) continue;  // stopped while waiting: take no more connections
-      // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
-      // block, bounded by the connection's time-outs.
-      sockaddr_in peer{};
-      socklen_t peer_len = sizeof peer;
-      Socket conn(::accept4(listener_.fd(), reinterpret_cast<sockaddr*>(&peer), &peer_len, SOCK_CLOEXEC));
+      std::uint32_t peer_address = 0;
+      net::AcceptFailure failure = net::AcceptFailure::None;
+      Socket conn = net::accept_connection(listener_, peer_address, failure);
       if (!conn.valid()) {
-        // Taken by another thread (EAGAIN), or out of descriptors: the next may fare better.
-        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED)
-          pause_ms(limits::kWifiAcceptErrorPauseMs);
+        // Taken by another thread, or out of descriptors: the next may fare better.
+        if (failure == net::AcceptFailure::Pause) pause_ms(limits::kWifiAcceptErrorPauseMs);
         continue;
       }
       // Past a cap the connection is closed at once: one neighbour cannot take every place, and
       // a flood of them is never waited for.
-      const std::uint32_t peer_address = ntohl(peer.sin_addr.s_addr);
       // At the total cap, the connection waiting longest for its request is ended to make room:
       // shutting it down wakes its thread, which then drops it.
-      auto slot = admission_->admit(peer_address, [fd = conn.fd()] { ::shutdown(fd, SHUT_RDWR); });
+      auto slot = admission_->admit(peer_address, [h = conn.handle()] { net::interrupt(h); });
       if (!slot) continue;
       // The last waiting thread starts another before serving, so the next connection is taken at
       // once; if the system has no thread to give, the listener waits until this one is free.
@@ -403,31 +312,8 @@ bool is_usable_local_address(std::uint32_t address) {
 }
 
 std::string find_local_address() {
-  // Usual gateways of home, office and phone-tethering networks, then a public address.
-  static constexpr std::array<const char*, 7> kProbes = {"192.168.1.1", "192.168.0.1", "192.168.137.1", "192.168.43.1",
-                                                         "10.0.0.1",    "172.16.0.1",  "8.8.8.8"};
-  for (const char* probe : kProbes) {
-    Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!s.valid()) continue;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(s.fd(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) continue;
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(80);
-    ::inet_pton(AF_INET, probe, &remote.sin_addr);
-    // Connecting a UDP socket only chooses the route; no packet leaves the machine.
-    if (::connect(s.fd(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0) continue;
-    sockaddr_in chosen{};
-    socklen_t len = sizeof chosen;
-    if (::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&chosen), &len) != 0 || chosen.sin_family != AF_INET)
-      continue;
-    if (!is_usable_local_address(ntohl(chosen.sin_addr.s_addr))) continue;
-    char text[INET_ADDRSTRLEN] = {};
-    if (::inet_ntop(AF_INET, &chosen.sin_addr, text, sizeof text) != nullptr) return text;
-  }
-  return "127.0.0.1";
+  const std::uint32_t address = net::local_network_address(is_usable_local_address);
+  return address != 0 ? dotted(address) : "127.0.0.1";
 }
 
 StartOutcome start_server(std::uint16_t requested_port, const AssetTable& assets, WifiRuntime& runtime) {
@@ -441,26 +327,23 @@ StartOutcome start_server(std::uint16_t requested_port, const AssetTable& assets
   const std::uint32_t end = std::min<std::uint32_t>(first + limits::kWifiPortsTried, 65535);
   Socket listener;
   for (std::uint32_t port = first; port < end && !listener.valid(); ++port) {
-    auto attempt = listen_on(static_cast<std::uint16_t>(port));
+    auto attempt = net::listen_on(static_cast<std::uint16_t>(port));
     if (auto* s = std::get_if<Socket>(&attempt)) listener = std::move(*s);
   }
   if (!listener.valid()) {
-    auto attempt = listen_on(0);
+    auto attempt = net::listen_on(0);
     if (auto* err = std::get_if<int>(&attempt)) return "Impossible d'ouvrir le port Wi-Fi local : " + describe(*err);
     listener = std::move(std::get<Socket>(attempt));
   }
-  sockaddr_in bound{};
-  socklen_t len = sizeof bound;
-  if (::getsockname(listener.fd(), reinterpret_cast<sockaddr*>(&bound), &len) != 0)
-    return "Adresse locale indisponible : " + describe(errno);
-  const int flags = ::fcntl(listener.fd(), F_GETFL);
-  if (flags < 0 || ::fcntl(listener.fd(), F_SETFL, flags | O_NONBLOCK) != 0)
-    return "Configuration socket impossible : " + describe(errno);
+  const auto bound = net::bound_port(listener);
+  if (const auto* err = std::get_if<int>(&bound)) return "Adresse locale indisponible : " + describe(*err);
+  if (const int err = net::set_non_blocking(listener); err != 0)
+    return "Configuration socket impossible : " + describe(err);
   const std::string ip = find_local_address();
   {
     const std::lock_guard<std::mutex> guard(*runtime.lock);
     runtime.state->ip = ip;
-    runtime.state->port = ntohs(bound.sin_port);
+    runtime.state->port = std::get<std::uint16_t>(bound);
   }
 
   const std::uint64_t generation = runtime.generation->fetch_add(1) + 1;
@@ -468,7 +351,7 @@ StartOutcome start_server(std::uint16_t requested_port, const AssetTable& assets
   const auto run = std::make_shared<ServerRun>(std::move(listener), runtime, &assets, generation);
   if (!run->add_thread()) {
     runtime.running->store(false);
-    return "Impossible d'ouvrir le port Wi-Fi local : " + describe(EAGAIN);
+    return "Impossible d'ouvrir le port Wi-Fi local : " + describe(net::resource_shortage_error());
   }
   const std::lock_guard<std::mutex> guard(*runtime.lock);
   return server_status(*runtime.state, true);

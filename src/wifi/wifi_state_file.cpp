@@ -41,8 +41,8 @@ std::int64_t integer_or_zero(const Json& object, std::string_view key) {
 std::optional<fs::path> state_file_path(const WifiServerState& state) {
   const auto base = state.services.data_folder();
   if (!base) return std::nullopt;
-  return *base / std::string(kVendorFolder) / safe_name(state.identifiant_paquet, kDefaultPackage) /
-         std::string(kFileName);
+  return *base / std::string(kVendorFolder) /
+         platform::path_from_utf8(safe_name(state.identifiant_paquet, kDefaultPackage)) / std::string(kFileName);
 }
 
 std::string state_file_text(const WifiServerState& state) {

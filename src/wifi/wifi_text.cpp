@@ -2,12 +2,10 @@
 
 #include "assets/resolve.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <cstdio>
 
 #include "core/utf8.h"
+#include "wifi/text_case.h"
 
 namespace tekvor::wifi {
 
@@ -47,12 +45,6 @@ bool is_white_space(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// The C.UTF-8 locale carries Unicode case tables; without it only ASCII is lower-cased.
-locale_t unicode_ctype() {
-  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
 }  // namespace
 
 std::string trim(std::string_view text) {
@@ -72,17 +64,14 @@ std::string trim(std::string_view text) {
 std::string to_lower(std::string_view text) {
   const std::string valid = to_valid_utf8(text);
   const std::string_view s = valid;
-  const locale_t loc = unicode_ctype();
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const char32_t cp = next_code_point(s, i);
     if (cp < 0x80) {
       out += static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp);
-    } else if (loc != static_cast<locale_t>(nullptr)) {
-      append_utf8(out, static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc)));
     } else {
-      append_utf8(out, cp);
+      append_utf8(out, lower_code_point(cp));
     }
   }
   return out;

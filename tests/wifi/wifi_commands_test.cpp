@@ -108,7 +108,7 @@ TEST_F(Commands, UnreadableSnapshotFailsTheUpdateButNotTheStart) {
 }
 
 TEST_F(Commands, ChangedRowsNeedACompleteCopyFirstThenRaiseTheRevisionAndAreSaved) {
-  const fs::path folder = fs::temp_directory_path() / ("tekvor-wifi-commands-" + std::to_string(::getpid()));
+  const fs::path folder = fs::temp_directory_path() / ("tekvor-wifi-commands-" + std::to_string(process_id()));
   fs::remove_all(folder);
   wifi.state->services = test_services(clock, folder);
   const Json rows{{"tables", {{"module1", Json::array({{{"id", "r2"}}})}}}, {"supprimes", {{"module1", {"r1"}}}}};

@@ -1,10 +1,6 @@
 // What the server has acknowledged survives: a change accepted and not yet pulled outlives a
 // kill -9 of the server's process; a change or a sign-in that cannot be written to disk is
 // refused and leaves nothing behind; interrupted saves leave no litter.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,8 +12,6 @@
 #include "wifi/wifi_api.h"
 #include "wifi_test_support.h"
 
-extern char** environ;
-
 namespace tekvor::wifi::test {
 namespace {
 
@@ -25,7 +19,7 @@ namespace fs = std::filesystem;
 
 fs::path scratch_folder() {
   return (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-         ("tekvor-wifi-durable-" + std::to_string(::getpid()) + "-" +
+         ("tekvor-wifi-durable-" + std::to_string(process_id()) + "-" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
@@ -51,57 +45,26 @@ struct Durability : ::testing::Test {
   void TearDown() override { fs::remove_all(base); }
 };
 
-/// The server in a process of its own over the state files under `base`, killed with SIGKILL.
+/// The server in a process of its own over the state files under `base`, killed as a power cut would.
 class ChildServer {
  public:
-  explicit ChildServer(const fs::path& base) {
-    int to_child[2], from_child[2];
-    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
-    const std::string program = TEKVOR_WIFI_CHILD_SERVER;
-    const std::string folder = base.string();
-    char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-    if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, args, environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(to_child[0]);
-    ::close(from_child[1]);
-    to_ = to_child[1];
-    from_ = from_child[0];
-    const std::string port_text = read_line();
+  explicit ChildServer(const fs::path& base) : process_(start_child(TEKVOR_WIFI_CHILD_SERVER, base.string())) {
+    if (!process_) return;
+    const std::string port_text = process_->read_line();
     if (!port_text.empty()) port_ = static_cast<std::uint16_t>(std::stoi(port_text));
-  }
-  ~ChildServer() {
-    kill();
-    ::close(to_);
-    ::close(from_);
   }
   std::uint16_t port() const { return port_; }
   /// A pull with `confirmation`, as the principal's command makes it.
   Json pull_confirming(const Json& confirmation) {
-    const std::string line = "tirer " + confirmation.dump() + "\n";
-    if (::write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return nullptr;
-    return Json::parse(read_line());
+    if (!process_->write_line("tirer " + confirmation.dump())) return nullptr;
+    return Json::parse(process_->read_line());
   }
   void kill() {
-    if (pid_ == 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = 0;
+    if (process_) process_->kill_hard();
   }
 
  private:
-  std::string read_line() {
-    std::string text;
-    char c = 0;
-    while (::read(from_, &c, 1) == 1 && c != '\n') text += c;
-    return text;
-  }
-  pid_t pid_ = 0;
-  int to_ = -1, from_ = -1;
+  std::unique_ptr<ChildProcess> process_;
   std::uint16_t port_ = 0;
 };
 

@@ -25,7 +25,7 @@ const std::string kHtml = "text/html; charset=utf-8";
 /// A connection that sent the start of a request and never its end; -1 if it could not connect.
 int connect_unfinished(std::uint16_t port) {
   const int fd = connect_to(port);
-  if (fd >= 0) ::send(fd, "GET / HTTP/1.1\r\nHost: a\r\n", 25, MSG_NOSIGNAL);
+  if (fd >= 0) send_bytes(fd, "GET / HTTP/1.1\r\nHost: a\r\n");
   return fd;
 }
 
@@ -127,10 +127,8 @@ TEST_F(Engine, ASlowClientDoesNotHoldUpTheOthers) {
   EXPECT_EQ(send("OPTIONS / HTTP/1.1\r\n\r\n"), wire(204, "No Content", "text/plain", ""));
   // Served while the slow ones were still open: none of them has been timed out and closed yet.
   for (const int fd : slow) {
-    char byte = 0;
-    EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), -1);
-    EXPECT_EQ(errno, EAGAIN);
-    ::close(fd);
+    EXPECT_TRUE(nothing_to_read_yet(fd));
+    close_socket(fd);
   }
 }
 
@@ -167,11 +165,11 @@ TEST(EngineClosing, AClientThatGoesOnSendingStillGetsTheWholeLargeAnswer) {
     SCOPED_TRACE(c.what);
     const int fd = connect_to(server.port());
     ASSERT_GE(fd, 0);
-    ::send(fd, c.first_send.data(), c.first_send.size(), MSG_NOSIGNAL);
+    send_bytes(fd, c.first_send);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::send(fd, "ENCORE", 6, MSG_NOSIGNAL);
+    send_bytes(fd, "ENCORE");
     const std::string answer = read_to_end(fd);
-    ::close(fd);
+    close_socket(fd);
     EXPECT_EQ(answer.size(), expected.size());
     EXPECT_TRUE(answer == expected);
   }
@@ -207,20 +205,14 @@ TEST(EnginePages, WithoutAnEntryPageEntryRoutesAnswer404) {
 struct Occupied {
   int fd = -1;
   explicit Occupied(std::uint16_t port, bool like_the_server = false) {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    if (like_the_server) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0) {
-      ::close(fd);
+    fd = tcp_socket();
+    if (!listen_any(fd, port, like_the_server)) {
+      close_socket(fd);
       fd = -1;
     }
   }
   ~Occupied() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) close_socket(fd);
   }
 };
 
@@ -291,9 +283,7 @@ TEST(Listener, StopFreesThePortWhileAConnectionIsStillBeingServed) {
   stop_server(runtime);
   EXPECT_TRUE(port_frees_up(port));
   // The unfinished request is still open, waiting for the rest of its headers.
-  char byte = 0;
-  EXPECT_EQ(::recv(slow, &byte, 1, MSG_DONTWAIT), -1);
-  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_TRUE(nothing_to_read_yet(slow));
 
   // A new start takes the same port back and serves at once.
   const auto again = start_server(port, test_assets(), runtime);
@@ -301,7 +291,7 @@ TEST(Listener, StopFreesThePortWhileAConnectionIsStillBeingServed) {
   EXPECT_EQ(started_port(again), port);
   EXPECT_FALSE(http_exchange(port, get("/api/wifi/info")).empty());
   stop_server(runtime);
-  ::close(slow);
+  close_socket(slow);
 }
 
 TEST(LocalAddress, OnlyAddressesOthersCanReachCount) {

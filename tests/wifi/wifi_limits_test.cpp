@@ -2,9 +2,6 @@
 // addresses stand for other neighbours): a stalled reader, clients that trickle their headers,
 // bodies past the memory budget, too large bodies on routes without a session. Each case checks
 // that a normal client is still answered within a generous bound.
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,32 +32,17 @@ long long ms_since(Clock::time_point start) {
 void send_all(int fd, std::string_view bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    const long n = send_bytes(fd, bytes.substr(sent));
     if (n <= 0) return;
     sent += static_cast<std::size_t>(n);
   }
-}
-
-/// Resident memory of this process, in bytes.
-std::size_t resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      std::size_t kib = 0;
-      status >> kib;
-      return kib * 1024;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
 }
 
 struct Limits : ::testing::Test {
   RunningServer server{test_assets()};
   std::vector<int> held;
   ~Limits() override {
-    for (const int fd : held) ::close(fd);
+    for (const int fd : held) close_socket(fd);
   }
   int hold(const char* from) {
     const int fd = connect_to(server.port(), from);
@@ -86,14 +68,9 @@ TEST_F(Limits, AStalledReaderDelaysOnlyItself) {
     apply_snapshot(*server.runtime().state, Json{{"tables", {{"module1", big}}}});
   }
   const std::string token = server.login("lea", "pinlea");
-  const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int small = 4096;
-  ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(server.port());
-  ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const int stalled = tcp_socket();
+  set_receive_buffer(stalled, 4096);
+  ASSERT_TRUE(connect_loopback(stalled, server.port()));
   held.push_back(stalled);
   send_all(stalled, get("/api/wifi/snapshot", token));
   std::this_thread::sleep_for(300ms);  // the answer is built and its writing has stalled
@@ -132,7 +109,7 @@ TEST_F(Limits, AHeaderTrickledByteAfterByteIsDroppedAtTheHeadDeadline) {
   const auto start = Clock::now();
   std::thread trickle([fd] {
     for (int i = 0; i < 20; ++i) {
-      if (::send(fd, "G", 1, MSG_NOSIGNAL) <= 0) return;
+      if (send_bytes(fd, "G") <= 0) return;
       std::this_thread::sleep_for(1s);
     }
   });
@@ -171,8 +148,7 @@ TEST_F(Limits, BodiesPastTheMemoryBudgetAreRefusedWithoutTheProcessGrowing) {
       json_wire(503, "Service Unavailable", R"({"erreur":")" + std::string(kServerBusy) + R"(","ok":false})");
   int busy = 0;
   for (const int fd : fds) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) == 1) {
+    if (readable_within(fd, 0)) {
       EXPECT_EQ(read_to_end(fd), refused);
       ++busy;
     }
@@ -192,8 +168,7 @@ TEST_F(Limits, RoutesWithoutASessionRefuseALargeBodyBeforeReadingIt) {
     ASSERT_GE(fd, 0);
     // Only the head is sent: the refusal comes without waiting for the announced body.
     send_all(fd, "POST " + std::string(route) + " HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n");
-    pollfd p{fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 2000), 1) << route;
+    ASSERT_TRUE(readable_within(fd, 2000)) << route;
     EXPECT_EQ(read_to_end(fd), too_large) << route;
   }
   // A sign-in of the usual size is welcome.
@@ -209,7 +184,7 @@ TEST(DescriptorLimit, DISABLED_AFloodFromOneAddressLeavesANormalClientAnswered) 
   for (int i = 0; i < 150; ++i) {
     const int fd = connect_to(server.port(), "127.0.0.5");
     if (fd < 0) break;
-    ::send(fd, "G", 1, MSG_NOSIGNAL);
+    send_bytes(fd, "G");
     flood.push_back(fd);
   }
   EXPECT_EQ(flood.size(), 150u);
@@ -217,7 +192,7 @@ TEST(DescriptorLimit, DISABLED_AFloodFromOneAddressLeavesANormalClientAnswered) 
   const auto start = Clock::now();
   EXPECT_EQ(http_exchange(server.port(), get("/api/wifi/info")).rfind(kInfoStart, 0), 0u);
   EXPECT_LT(ms_since(start), 2000);
-  for (const int fd : flood) ::close(fd);
+  for (const int fd : flood) close_socket(fd);
 }
 
 TEST(ManyNeighbours, DISABLED_SlowConnectionsFromTenAddressesNeverShutANormalClientOut) {
@@ -233,21 +208,25 @@ TEST(ManyNeighbours, DISABLED_SlowConnectionsFromTenAddressesNeverShutANormalCli
       const std::string from = "127.0.2." + std::to_string(n + 1);
       const auto open_one = [&] {
         const int fd = connect_to(server.port(), from.c_str());
-        if (fd >= 0) ::send(fd, "G", 1, MSG_NOSIGNAL);
+        if (fd >= 0) send_bytes(fd, "G");
         return fd;
       };
-      std::vector<pollfd> fds;
-      for (int i = 0; i < 60; ++i) fds.push_back(pollfd{open_one(), POLLIN, 0});
+      std::vector<int> fds;
+      for (int i = 0; i < 60; ++i) fds.push_back(open_one());
       while (!done.load()) {
-        if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
-        for (pollfd& p : fds) {
-          if (p.revents == 0) continue;
-          ::close(p.fd);
-          p = pollfd{open_one(), POLLIN, 0};
-          ++reopened;
+        bool any = false;
+        for (int& fd : fds) {
+          if (fd >= 0) {
+            if (!readable_within(fd, 0)) continue;
+            close_socket(fd);
+            ++reopened;
+          }
+          fd = open_one();
+          any = true;
         }
+        if (!any) std::this_thread::sleep_for(20ms);
       }
-      for (const pollfd& p : fds) ::close(p.fd);
+      for (const int fd : fds) close_socket(fd);
     });
   }
   std::this_thread::sleep_for(1s);

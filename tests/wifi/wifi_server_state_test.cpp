@@ -4,7 +4,6 @@
 #include "wifi/wifi_server_state.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
@@ -39,7 +38,7 @@ struct State : ::testing::Test {
   TestClock clock;
   // Memory-backed when available: every save is flushed to disk, which a real disk makes slow.
   fs::path folder = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                    ("tekvor-wifi-state-" + std::to_string(::getpid()) + "-" +
+                    ("tekvor-wifi-state-" + std::to_string(process_id()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
   WifiServerState state;
 
@@ -319,9 +318,7 @@ TEST_F(State, RestartGoesOnWithTheSameTokenFromAFileThatHoldsNoToken) {
   EXPECT_EQ(text.find(token), std::string::npos);
   EXPECT_NE(text.find(sha256_hex(token)), std::string::npos);
   EXPECT_EQ(text.rfind(R"({"applied_op_uuids":["op-1"],"revision":2,"sessions":[{)", 0), 0u) << text;
-  struct stat info {};
-  ASSERT_EQ(::stat(file().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600);
+  EXPECT_TRUE(readable_by_owner_only(file()));
 
   // A new process: fresh state, the principal's snapshot, then the file.
   clock.advance(240'000);

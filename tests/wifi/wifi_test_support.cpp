@@ -1,7 +1,5 @@
 #include "wifi_test_support.h"
 
-#include <sys/socket.h>
-
 #include <array>
 #include <cerrno>
 #include <stdexcept>
@@ -9,36 +7,26 @@
 namespace tekvor::wifi::test {
 
 int connect_to(std::uint16_t port, const char* from) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int fd = tcp_socket();
   if (fd < 0) return -1;
   // The usual client lets the system choose its address, as a phone does.
-  if (std::string_view(from) != "127.0.0.1") {
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &source.sin_addr);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
-      ::close(fd);
-      return -1;
-    }
+  if (std::string_view(from) != "127.0.0.1" && !bind_to(fd, from)) {
+    close_socket(fd);
+    return -1;
   }
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(port);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
+  if (!connect_loopback(fd, port)) {
+    close_socket(fd);
     return -1;
   }
   return fd;
 }
 
 std::string read_to_end(int fd) {
-  const timeval guard{20, 0};  // only against a hung test, never reached when the server works
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  set_receive_timeout(fd, 20);  // only against a hung test, never reached when the server works
   std::string answer;
   std::array<char, 65'536> chunk{};
   while (true) {
-    const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
+    const long n = receive_bytes(fd, chunk.data(), chunk.size());
     if (n <= 0) break;
     answer.append(chunk.data(), static_cast<std::size_t>(n));
   }
@@ -50,13 +38,13 @@ std::string http_exchange(std::uint16_t port, std::string_view request, bool end
   if (fd < 0) throw std::runtime_error("connect failed");
   std::size_t sent = 0;
   while (sent < request.size()) {
-    const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    const long n = send_bytes(fd, request.substr(sent));
     if (n <= 0) break;  // the server may drop us early; what it answered still counts
     sent += static_cast<std::size_t>(n);
   }
-  if (end_input) ::shutdown(fd, SHUT_WR);
+  if (end_input) shutdown_sending(fd);
   std::string answer = read_to_end(fd);
-  ::close(fd);
+  close_socket(fd);
   return answer;
 }
 

@@ -2,11 +2,6 @@
 // over real sockets on 127.0.0.1, and a server started for the length of one test.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -19,6 +14,7 @@
 #include "app/identity.h"
 #include "assets/asset_table.h"
 #include "core/json.h"
+#include "test_system.h"
 #include "wifi/wifi_engine.h"
 #include "wifi/wifi_runtime.h"
 #include "wifi/wifi_server_state.h"
@@ -91,15 +87,11 @@ inline Json small_snapshot() {
 
 /// A port nobody listens on right now (the system's pick, released at once).
 inline std::uint16_t free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
+  const int fd = tcp_socket();
+  bind_to(fd, "127.0.0.1");
+  const std::uint16_t port = port_of(fd);
+  close_socket(fd);
+  return port;
 }
 
 /// A connection to 127.0.0.1:`port`, from the loopback address `from` (another neighbour

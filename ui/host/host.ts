@@ -1,11 +1,11 @@
-// The typed client of the host command bridge. The desktop host injects
-// `window.__TEKVOR_HOST__` before the page's first script; in a plain browser (a collaborator's
-// phone, the tests) it is absent, and that is decided here and nowhere else.
+// The typed client of the host command bridge, and the one place that decides whether we run
+// inside the host. Two windows carry the bridge: the Linux window injects
+// `window.__TEKVOR_HOST__` before the page's first script; the Windows window (the system
+// browser on the host's own loopback server) hands a launch secret in the address, and the bridge
+// then goes over HTTP (`pontHttp.ts`). In a plain browser (a collaborator's phone, the tests)
+// neither is there.
 import type { CommandesHote, NomCommande } from './commandes';
-
-interface PontHote {
-  invoke(nom: string, args: Record<string, unknown>): Promise<unknown>;
-}
+import { creerPontHttp, lireCleLancement, signalerPresence, type PontHote } from './pontHttp';
 
 declare global {
   interface Window {
@@ -13,9 +13,26 @@ declare global {
   }
 }
 
+let pontFenetreNavigateur: PontHote | undefined;
+let cleLue = false;
+
 function pont(): PontHote | undefined {
-  return typeof window === 'undefined' ? undefined : window.__TEKVOR_HOST__;
+  if (typeof window === 'undefined') return undefined;
+  if (window.__TEKVOR_HOST__) return window.__TEKVOR_HOST__;
+  if (!cleLue) {
+    cleLue = true;
+    const cle = lireCleLancement(window);
+    if (cle !== undefined) {
+      pontFenetreNavigateur = creerPontHttp(cle, window.fetch.bind(window));
+      signalerPresence(cle, window);
+    }
+  }
+  return pontFenetreNavigateur;
 }
+
+// Read at once: the secret leaves the address before anything else looks at it, and the host
+// learns that its window is open.
+pont();
 
 /** True inside the desktop host's window; false in a plain browser. */
 export function estDansHote(): boolean {

@@ -1,6 +1,7 @@
 // Whether this interface runs as the principal (the owner's installation) or as a collaborator
 // device that loaded it from a team server. Decided once at start from the page's address, the
 // server's mark on the page it serves, and the server's own answer.
+import { estDansHote } from '../../host/host';
 import type { Reponse } from './reseau';
 
 export interface SignesPage {
@@ -25,7 +26,7 @@ export const NOM_MARQUE_SERVEUR = 'tekvor-wifi-host';
 
 export function signesDeLaPage(): SignesPage {
   return {
-    dansHote: typeof window !== 'undefined' && window.__TEKVOR_HOST__ !== undefined,
+    dansHote: estDansHote(),
     chemin: window.location.pathname,
     recherche: window.location.search,
     marqueServeur: document.querySelector(`meta[name="${NOM_MARQUE_SERVEUR}"]`) !== null,
