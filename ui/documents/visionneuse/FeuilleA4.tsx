@@ -3,7 +3,7 @@
 // sheet keeps paper colours in both themes: it shows what will be printed.
 import { lignesMentions, niveauxImprimes, texteSignature } from '../entete';
 import { imageAffichee } from '../visuels';
-import type { CSSProperties } from 'react';
+import { useMemo, type CSSProperties } from 'react';
 import { dateDuJour } from '../../domain/dates';
 import { formatA4, libelleLongOrientation, REMBOURRAGE } from '../geometrie';
 import type { AlignementEffectif, AlignementHorizontal, DescriptionDocument } from '../types';
@@ -45,7 +45,8 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
   const cachet = imageAffichee(s, 'cachet');
   const { ville, fonction, nom: nomSignataire } = texteSignature(s);
   // The sheet's table is about 88 (landscape) or 58 (portrait) times its font size wide.
-  const largeurs = pourcentagesColonnes(d, d.orientation === 'landscape' ? 88 : 58);
+  // Measured over the whole document, once, so every sheet has the same columns.
+  const largeurs = useMemo(() => pourcentagesColonnes(d, d.orientation === 'landscape' ? 88 : 58), [d]);
   const dimensions = `${d.orientation === 'landscape' ? '297 × 210' : '210 × 297'} mm`;
   const colonnes = d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : '';
 
