@@ -87,7 +87,8 @@ export const ecritureALaMain = (page) =>
 
 /**
  * Cuts the phone off from the team server, saves two tickets there (both wait in its queue), runs
- * `pendantLaCoupure` while they wait, then brings the link back and waits until the queue is empty.
+ * `pendantLaCoupure` while they wait, then brings the link back and waits until the queue is empty
+ * and the offline message is gone.
  */
 export async function deuxSaisiesHorsLigne(page, pendantLaCoupure = async () => undefined) {
   await page.route('**/api/wifi/**', (route) => route.abort());
@@ -99,4 +100,8 @@ export async function deuxSaisiesHorsLigne(page, pendantLaCoupure = async () => 
   await page.unroute('**/api/wifi/**');
   await page.getByText('Connecté au Wi-Fi équipe').waitFor({ timeout: 20_000 });
   await page.waitForFunction(() => !document.body.textContent.includes('opération(s) en attente'));
+  // Nothing waits any more: the screen no longer says the work is kept offline.
+  await page
+    .getByText('Hors ligne : opération mise en brouillon local', { exact: false })
+    .waitFor({ state: 'detached' });
 }
