@@ -113,6 +113,9 @@ inline constexpr std::int64_t kWifiSaltWindowMs = 60'000;
 inline constexpr std::size_t kWifiEndedSessionsKept = 64;
 /// Live sessions one account may hold; a new sign-in beyond them ends the one idle longest.
 inline constexpr std::size_t kWifiSessionsPerAccount = 16;
+/// Rows remembered in the log of recent changes from which a phone that says which revision it
+/// holds is sent only the rows changed since; a phone further behind gets the whole copy.
+inline constexpr std::size_t kWifiRowLogEntries = 10'000;
 /// Length of a session token and of its stored digest, in hexadecimal characters.
 inline constexpr std::size_t kWifiTokenHexChars = 64;
 // Set by the interface, not the server, and listed for reference: invitations last 15 minutes,

@@ -32,16 +32,29 @@ Json* find_account_by_identifiant(WifiServerState& state, std::string_view lower
   return nullptr;
 }
 
-std::string salt_query_value(std::string_view query) {
+// The decoded value of the first query parameter named `name`, if any.
+std::optional<std::string> query_value(std::string_view query, std::string_view name) {
   while (true) {
     const std::size_t amp = query.find('&');
     const std::string_view param = query.substr(0, amp);
     const std::size_t eq = param.find('=');
-    if (param.substr(0, eq) == "identifiant")
-      return eq == std::string_view::npos ? std::string() : to_lower(trim(decode_form_component(param.substr(eq + 1))));
-    if (amp == std::string_view::npos) return std::string();
+    if (param.substr(0, eq) == name)
+      return eq == std::string_view::npos ? std::string() : decode_form_component(param.substr(eq + 1));
+    if (amp == std::string_view::npos) return std::nullopt;
     query.remove_prefix(amp + 1);
   }
+}
+
+std::string salt_query_value(std::string_view query) {
+  return to_lower(trim(query_value(query, "identifiant").value_or(std::string())));
+}
+
+// `depuis`: the revision a phone holds, when it is a plain unsigned number.
+std::optional<std::uint64_t> revision_held(std::string_view query) {
+  const auto text = query_value(query, "depuis");
+  if (!text || text->empty() || text->size() > 19 || text->find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoull(*text);
 }
 
 // --- Routes without a session ------------------------------------------------------------------
@@ -229,6 +242,21 @@ HttpResponse login(const HttpRequest& request, const Json& body, WifiServerState
 HttpResponse snapshot(const HttpRequest& request, WifiServerState& state) {
   SessionCheck check = check_session(state, request.token);
   if (auto* message = std::get_if<std::string>(&check)) return refuse(401, *message);
+  // A phone that says which revision it holds is sent only what changed since, when the log of
+  // recent changes can tell: "unchanged" in a few bytes when idle.
+  if (const auto held = revision_held(request.query)) {
+    if (auto changes = rows_since(state, *held)) {
+      Json answer = std::move(*changes);
+      answer["ok"] = true;
+      answer["compte"] = public_account(std::get<Json>(check));
+      answer["revision"] = state.revision;
+      if (!answer.contains("inchange")) {
+        answer["depuis"] = *held;
+        answer["structure"] = state.structure;
+      }
+      return HttpResponse::json(200, std::move(answer));
+    }
+  }
   return HttpResponse::json(200, Json{{"ok", true},
                                       {"compte", public_account(std::get<Json>(check))},
                                       {"structure", state.structure},
@@ -320,6 +348,7 @@ HttpResponse upsert(const Json& body, const std::string& table, const std::strin
   stored["est_formation"] = false;
   Json queued{{"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", user}};
   if (!commit_mutation(state, op_uuid, /*cut=*/true, std::move(queued))) return refuse(503, kStateNotSaved);
+  log_row(state, table, id);
   if (found != nullptr) {
     *found = stored;
   } else {
@@ -338,6 +367,7 @@ HttpResponse remove(const Json& body, const std::string& table, const std::strin
   const std::string now_text = iso_utc_from_ms(state.services.now_ms());
   Json queued{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", user}};
   if (!commit_mutation(state, op_uuid, /*cut=*/false, std::move(queued))) return refuse(503, kStateNotSaved);
+  log_row(state, table, id);
   if (const auto it = state.tables.find(table); it != state.tables.end() && it->is_array()) {
     Json kept = Json::array();
     for (Json& r : *it)

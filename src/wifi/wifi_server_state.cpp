@@ -2,6 +2,7 @@
 #include "wifi/wifi_server_state.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -122,13 +123,58 @@ void remove_rows(Json& list, const Json& ids) {
 
 void apply_snapshot(WifiServerState& state, const Json& snapshot) {
   apply_small_parts(state, snapshot);
-  if (const Json* v = field(snapshot, "tables"); v && v->is_object()) {
-    Json tables = *v;
+  const Json* tables_field = field(snapshot, "tables");
+  if (tables_field && tables_field->is_object()) {
+    Json tables = *tables_field;
     for (const Json& m : state.mutations) lay_mutation(tables, m);
     state.tables = std::move(tables);
     state.copie_complete = true;
   }
   ++state.revision;
+  // Which rows a whole copy changed is not known: phones behind it take the whole copy.
+  if (tables_field && tables_field->is_object()) reset_row_log(state);
+}
+
+void log_row(WifiServerState& state, std::string table, std::string id) {
+  state.row_log.push_back(RowChange{state.revision, std::move(table), std::move(id)});
+  while (state.row_log.size() > limits::kWifiRowLogEntries) {
+    // A phone older than the dropped change can no longer be told about it.
+    state.row_log_base = std::max(state.row_log_base, state.row_log.front().revision);
+    state.row_log.pop_front();
+  }
+}
+
+void reset_row_log(WifiServerState& state) {
+  state.row_log.clear();
+  state.row_log_base = state.revision;
+}
+
+std::optional<Json> rows_since(const WifiServerState& state, std::uint64_t since) {
+  if (since == state.revision) return Json{{"inchange", true}};
+  if (since > state.revision || since < state.row_log_base) return std::nullopt;
+  std::map<std::string, std::unordered_set<std::string>, std::less<>> wanted;
+  for (auto it = state.row_log.rbegin(); it != state.row_log.rend() && it->revision > since; ++it)
+    wanted[it->table].insert(it->id);
+  Json lignes = Json::object(), supprimes = Json::object();
+  for (auto& [table, ids] : wanted) {
+    Json found = Json::array();
+    if (const auto list = state.tables.find(table); list != state.tables.end() && list->is_array()) {
+      for (const Json& row : *list) {
+        if (!row.is_object()) continue;
+        if (const auto id = ids.find(text_field(row, "id")); id != ids.end()) {
+          found.push_back(row);
+          ids.erase(id);
+        }
+      }
+    }
+    if (!found.empty()) lignes[table] = std::move(found);
+    if (!ids.empty()) {
+      Json gone = Json::array();
+      for (const std::string& id : ids) gone.push_back(id);
+      supprimes[table] = std::move(gone);
+    }
+  }
+  return Json{{"lignes", std::move(lignes)}, {"supprimes", std::move(supprimes)}};
 }
 
 std::optional<std::string> apply_snapshot_rows(WifiServerState& state, const Json& rows) {
@@ -157,6 +203,26 @@ std::optional<std::string> apply_snapshot_rows(WifiServerState& state, const Jso
   for (const Json& m : state.mutations)
     if (touched.contains(text_field(m, "table"))) lay_mutation(state.tables, m);
   ++state.revision;
+  for (const std::string_view key : {"tables", "supprimes"}) {
+    const Json* v = field(rows, key);
+    if (v == nullptr || !v->is_object()) continue;
+    for (const auto& [name, content] : v->items()) {
+      if (!content.is_array() || !touched.contains(name)) continue;
+      for (const Json& entry : content) {
+        if (entry.is_object())
+          log_row(state, name, text_field(entry, "id"));
+        else if (entry.is_string())
+          log_row(state, name, entry.get<std::string>());
+      }
+    }
+  }
+  for (const Json& m : state.mutations) {
+    if (!touched.contains(text_field(m, "table"))) continue;
+    const Json* record = field(m, "record");
+    const bool upsert = text_field(m, "type") == "upsert";
+    log_row(state, text_field(m, "table"),
+            upsert ? (record ? text_field(*record, "id") : std::string()) : text_field(m, "id"));
+  }
   return std::nullopt;
 }
 

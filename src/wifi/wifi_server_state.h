@@ -74,6 +74,13 @@ struct WifiSession {
   Json to_json() const;
 };
 
+/// One row changed at a revision: the record `id` of `table` was written or removed.
+struct RowChange {
+  std::uint64_t revision = 0;
+  std::string table;
+  std::string id;
+};
+
 struct WifiServerState {
   std::string app_nom = "TEKVOR";
   std::string app_version = "1.2.0";
@@ -89,6 +96,10 @@ struct WifiServerState {
   std::vector<WifiSession> sessions;
   /// Accepted changes the principal has not pulled yet, oldest first.
   std::vector<Json> mutations;
+  /// Rows changed lately, oldest first, at most kWifiRowLogEntries; complete for every revision
+  /// from `row_log_base` on (a whole copy or a restart starts it again).
+  std::deque<RowChange> row_log;
+  std::uint64_t row_log_base = 0;
   /// Changes handed to a principal that confirms what it stored: kept, and handed again at each
   /// pull, until a pull names them as stored. Oldest first.
   std::vector<Json> mutations_remises;
@@ -171,6 +182,18 @@ Json pull(WifiServerState& state, const std::optional<PullConfirmation>& confirm
 /// The server changed an account / an invitation: the flag is set and a new mark taken.
 void mark_comptes_changed(WifiServerState& state);
 void mark_invitations_changed(WifiServerState& state);
+
+/// Records that the row `id` of `table` changed at the current revision.
+void log_row(WifiServerState& state, std::string table, std::string id);
+
+/// Forgets the log: from now on only phones at the current revision or later are sent changes.
+void reset_row_log(WifiServerState& state);
+
+/// What a phone at revision `since` lacks: nothing when it is up to date (an empty object with
+/// `inchange` true), else `lignes` (table → current records) and `supprimes` (table → ids gone)
+/// for the rows changed since; nothing at all (nullopt) when the log cannot tell, and the phone
+/// needs the whole copy.
+std::optional<Json> rows_since(const WifiServerState& state, std::uint64_t since);
 
 // --- Sessions ----------------------------------------------------------------------------------
 

@@ -163,6 +163,9 @@ void load_state_file(WifiServerState& state) {
   if (!path) return;
   remove_stale_temporary_files(path->parent_path());
   load_mutation_queue(state, path->parent_path());
+  // The restored changes were laid over the tables, and the revision may jump: phones take the
+  // whole copy once.
+  reset_row_log(state);
   const auto read = read_json_file(*path);
   if (!read) return;
   const Json& file = *read;
@@ -199,6 +202,7 @@ void load_state_file(WifiServerState& state) {
   if (const Json* rev = wifi::field(file, "revision"); rev && rev->is_number_integer()) {
     if (const auto value = wifi::non_negative_integer(*rev); value && *value > state.revision) state.revision = *value;
   }
+  reset_row_log(state);
 }
 
 }  // namespace tekvor

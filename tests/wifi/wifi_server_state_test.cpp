@@ -166,6 +166,58 @@ TEST_F(State, TwoStepPullsKeepEveryChangeUntilThePrincipalConfirmsIt) {
   EXPECT_EQ(state.comptes[4]["pin_hash_hex"], "pinneo");
 }
 
+TEST_F(State, APhoneThatSaysItsRevisionIsSentOnlyWhatChanged) {
+  const std::string token = login(state, "ben", "pinben");
+  const auto refresh = [&](std::string query) {
+    HttpRequest r = request("GET", "/api/wifi/snapshot", nullptr, token);
+    r.query = std::move(query);
+    return std::string(handle_api_for_test(ApiRoute::Snapshot, r, state).body());
+  };
+  const std::uint64_t held = Json::parse(refresh(""))["revision"];
+
+  // Idle: a few bytes.
+  const std::string idle = refresh("depuis=" + std::to_string(held));
+  EXPECT_EQ(idle, R"({"compte":{"actif":true,"id":"c-ben","identifiant":"ben","nom_complet":"Ben Kaba",)"
+                  R"("role":"gestionnaire"},"inchange":true,"ok":true,"revision":)" +
+                      std::to_string(held) + "}");
+
+  // A phone's change, a delete, and the principal's changed rows: those rows alone.
+  upsert(token, "op-1", "neuf");
+  remove(token, "op-2", "r1");
+  ASSERT_FALSE(apply_snapshot_rows(
+      state, Json{{"tables", {{"module5", {{{"id", "caisse-1"}, {"montant", 500}}}}}}, {"supprimes", Json::object()}}));
+  const Json changed = Json::parse(refresh("x=1&depuis=" + std::to_string(held)));
+  EXPECT_EQ(changed["depuis"], held);
+  EXPECT_EQ(changed["revision"], held + 3);
+  EXPECT_EQ(changed["lignes"]["module1"].size(), 1u);
+  EXPECT_EQ(changed["lignes"]["module1"][0]["id"], "neuf");
+  EXPECT_EQ(changed["lignes"]["module5"][0]["montant"], 500);
+  EXPECT_EQ(changed["supprimes"], Json({{"module1", {"r1"}}}));
+  EXPECT_EQ(changed["structure"]["nomOrganisme"], "Atelier Kossi");
+  EXPECT_FALSE(changed.contains("tables"));
+  // From the middle of the log: only the later changes.
+  const Json later = Json::parse(refresh("depuis=" + std::to_string(held + 2)));
+  EXPECT_EQ(later["lignes"], Json({{"module5", {{{"id", "caisse-1"}, {"montant", 500}}}}}));
+  EXPECT_TRUE(later["supprimes"].empty());
+
+  // The whole copy when the log cannot tell: a revision from elsewhere, none, a whole copy
+  // pushed since, or a log that has moved past it.
+  for (const std::string& query : {"depuis=" + std::to_string(held + 99), std::string("depuis=abc"),
+                                   std::string("depuis=-1"), std::string("depuis=")})
+    EXPECT_TRUE(Json::parse(refresh(query)).contains("tables")) << query;
+  const std::uint64_t before_copy = state.revision;
+  apply_snapshot(state, small_snapshot());
+  EXPECT_TRUE(Json::parse(refresh("depuis=" + std::to_string(before_copy))).contains("tables"));
+  EXPECT_EQ(Json::parse(refresh("depuis=" + std::to_string(state.revision)))["inchange"], true);
+  const std::uint64_t before_flood = state.revision;
+  for (std::size_t i = 0; i <= limits::kWifiRowLogEntries; ++i) {
+    ++state.revision;
+    log_row(state, "module1", "x" + std::to_string(i));
+  }
+  EXPECT_FALSE(rows_since(state, before_flood));
+  EXPECT_TRUE(rows_since(state, before_flood + 1));
+}
+
 // --- Changed rows over the copy -----------------------------------------------------------------
 
 std::vector<std::string> ids_of(const Json& list) {

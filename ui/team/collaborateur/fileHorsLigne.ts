@@ -51,10 +51,16 @@ export function ajouterALaFile(stockage: Stockage | undefined, mutation: Mutatio
 
 /** The tables with the queued changes laid over them, in queue order. */
 export function appliquerFile(tables: Tables, file: readonly Mutation[]): Tables {
-  const resultat: Tables = {};
-  for (const [nom, lignes] of Object.entries(tables)) resultat[nom] = [...lignes];
+  // A table no queued change touches is handed on as it is, so that a list over it has nothing
+  // to read again.
+  const resultat: Tables = { ...tables };
+  const copiees = new Set<string>();
   for (const m of file) {
-    const lignes = resultat[m.table] ?? [];
+    if (!copiees.has(m.table)) {
+      resultat[m.table] = [...(tables[m.table] ?? [])];
+      copiees.add(m.table);
+    }
+    const lignes = resultat[m.table];
     if (m.type === 'upsert' && m.record) {
       const i = lignes.findIndex((r) => r.id === m.record?.id);
       if (i >= 0) lignes[i] = m.record;

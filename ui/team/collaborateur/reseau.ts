@@ -51,7 +51,13 @@ export function creerReseau(requeteur: Requeteur = (c, i) => fetch(c, i)) {
     sel: (identifiant: string) =>
       appeler(`/api/wifi/salt?identifiant=${encodeURIComponent(identifiant)}`, 'GET'),
     connexion: (demande: Record<string, string>) => appeler('/api/wifi/login', 'POST', undefined, demande),
-    snapshot: (jeton: string) => appeler('/api/wifi/snapshot', 'GET', jeton),
+    /** With `depuis`, the revision held: the server may answer "unchanged" or the rows changed since. */
+    snapshot: (jeton: string, depuis?: number) =>
+      appeler(
+        depuis === undefined ? '/api/wifi/snapshot' : `/api/wifi/snapshot?depuis=${depuis}`,
+        'GET',
+        jeton,
+      ),
     muter: (jeton: string, mutation: Record<string, unknown>) =>
       appeler('/api/wifi/mutate', 'POST', jeton, mutation),
     deconnexion: (jeton: string) => appeler('/api/wifi/logout', 'POST', jeton, {}),

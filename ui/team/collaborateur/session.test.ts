@@ -193,3 +193,58 @@ describe('device label and start-up detection', () => {
     expect(d).toEqual({ mode: 'collaborateur', codeInvitation: '482159', nomStructure: 'Atelier Mpila' });
   });
 });
+
+describe("a collaborator device's refresh", () => {
+  it('sends the revision it holds and takes "unchanged" or the changed rows alone', async () => {
+    const demandes: Array<number | undefined> = [];
+    const reponses: Record<string, unknown>[] = [
+      {
+        revision: 5,
+        tables: { interventions_it: [{ id: 'A', n: 1 }, { id: 'B' }], stocks_materiel: [{ id: 'S' }] },
+      },
+      { revision: 5, inchange: true },
+      {
+        revision: 7,
+        depuis: 5,
+        lignes: { interventions_it: [{ id: 'A', n: 2 }, { id: 'C' }] },
+        supprimes: { interventions_it: ['B'] },
+      },
+      // Too far behind: the whole copy.
+      { revision: 40, tables: { interventions_it: [{ id: 'Z' }] } },
+    ];
+    let etats = 0;
+    const session = creerSessionCollaborateur({
+      reseau: {
+        snapshot: async (_j: string, depuis?: number) => {
+          demandes.push(depuis);
+          return json(200, {
+            ok: true,
+            compte: { identifiant: 'grace' },
+            structure: {},
+            ...reponses.shift(),
+          });
+        },
+      } as unknown as ReseauWifi,
+      session: stockageMemoire(),
+      local: stockageMemoire(),
+      maintenant: () => new Date('2026-12-14T10:00:00.000Z'),
+      nouvelUuid: () => 'op',
+      surConflit: () => {},
+      surFin: () => {},
+      surEtat: () => void (etats += 1),
+    });
+    session.ouvrir('jeton', { identifiant: 'grace' }, {});
+    await session.rafraichir();
+    const stocks = session.etat().tables.stocks_materiel;
+    const avant = etats;
+    await session.rafraichir();
+    // Unchanged: nothing for the screens to read again.
+    expect(etats).toBe(avant);
+    await session.rafraichir();
+    expect(session.etat().tables.interventions_it).toEqual([{ id: 'A', n: 2 }, { id: 'C' }]);
+    expect(session.etat().tables.stocks_materiel).toBe(stocks);
+    await session.rafraichir();
+    expect(session.etat().tables).toEqual({ interventions_it: [{ id: 'Z' }] });
+    expect(demandes).toEqual([undefined, 5, 5, 7]);
+  });
+});

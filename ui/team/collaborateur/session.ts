@@ -74,9 +74,45 @@ export const MESSAGE_DECONNEXION = "Vous avez été déconnecté de l'équipe.";
 const erreurDe = (r: Reponse, defaut: string) =>
   typeof r.corps?.erreur === 'string' && r.corps.erreur !== '' ? r.corps.erreur : defaut;
 
+const estLigne = (l: unknown): l is Record<string, unknown> =>
+  !!l && typeof l === 'object' && !Array.isArray(l);
+
+/**
+ * The copy with the rows changed since laid over it: each row put in place of the one with its id
+ * (or appended), each id gone removed. Tables not named keep their identity.
+ */
+export function appliquerLignes(tables: Tables, lignes: unknown, supprimes: unknown): Tables {
+  const resultat: Tables = { ...tables };
+  if (lignes && typeof lignes === 'object') {
+    for (const [nom, recues] of Object.entries(lignes)) {
+      if (!Array.isArray(recues)) continue;
+      const table = [...(resultat[nom] ?? [])];
+      const position = new Map(table.map((l, i) => [String(l.id), i]));
+      for (const ligne of recues.filter(estLigne)) {
+        const i = position.get(String(ligne.id));
+        if (i === undefined) {
+          position.set(String(ligne.id), table.length);
+          table.push(ligne);
+        } else table[i] = ligne;
+      }
+      resultat[nom] = table;
+    }
+  }
+  if (supprimes && typeof supprimes === 'object') {
+    for (const [nom, ids] of Object.entries(supprimes)) {
+      if (!Array.isArray(ids) || !resultat[nom]) continue;
+      const partis = new Set(ids.map(String));
+      resultat[nom] = resultat[nom].filter((l) => !partis.has(String(l.id)));
+    }
+  }
+  return resultat;
+}
+
 export function creerSessionCollaborateur(s: ServicesSession) {
   /** The tables of the last copy, without the queue. */
   let tablesServeur: Tables = {};
+  /** The server's revision of that copy; null until a whole copy is held. */
+  let revisionServeur: number | null = null;
   let etat: EtatCollaborateur = {
     jeton: lireCle(s.session, CLE_JETON),
     compte: null,
@@ -95,6 +131,7 @@ export function creerSessionCollaborateur(s: ServicesSession) {
   function terminer(message: string) {
     supprimerCle(s.session, CLE_JETON);
     tablesServeur = {};
+    revisionServeur = null;
     changer({ jeton: null, compte: null });
     s.surFin(message);
   }
@@ -108,7 +145,8 @@ export function creerSessionCollaborateur(s: ServicesSession) {
   async function rafraichir(): Promise<void> {
     const jeton = etat.jeton;
     if (!jeton) return;
-    const r = await s.reseau.snapshot(jeton);
+    // The revision held goes with the request: the server then sends only what changed.
+    const r = await s.reseau.snapshot(jeton, revisionServeur ?? undefined);
     if (r.statut === 401 || r.statut === 403) {
       terminer(erreurDe(r, 'Session expirée ou révoquée par le Propriétaire.'));
       return;
@@ -117,18 +155,31 @@ export function creerSessionCollaborateur(s: ServicesSession) {
       changer({ enLigne: false });
       return;
     }
-    const tables: Tables = {};
-    const recues = r.corps.tables;
-    if (recues && typeof recues === 'object') {
-      for (const [nom, lignes] of Object.entries(recues)) {
-        if (Array.isArray(lignes)) tables[nom] = lignes.filter((l) => l && typeof l === 'object');
-      }
+    const corps = r.corps;
+    const revision = Number.isInteger(corps.revision) ? (corps.revision as number) : null;
+    const compte = corps.compte && typeof corps.compte === 'object' ? corps.compte : etat.compte;
+    if (corps.inchange === true && revisionServeur !== null && revision === revisionServeur) {
+      // Nothing changed: the screens have nothing to read again.
+      if (!etat.enLigne || JSON.stringify(compte) !== JSON.stringify(etat.compte))
+        changer({ enLigne: true, compte: compte as Record<string, unknown> });
+      return;
     }
-    tablesServeur = tables;
-    const compte = r.corps.compte && typeof r.corps.compte === 'object' ? r.corps.compte : etat.compte;
+    if (corps.depuis !== undefined && corps.depuis === revisionServeur && revision !== null) {
+      tablesServeur = appliquerLignes(tablesServeur, corps.lignes, corps.supprimes);
+    } else {
+      const tables: Tables = {};
+      const recues = corps.tables;
+      if (recues && typeof recues === 'object') {
+        for (const [nom, lignes] of Object.entries(recues)) {
+          if (Array.isArray(lignes)) tables[nom] = lignes.filter((l) => l && typeof l === 'object');
+        }
+      }
+      tablesServeur = tables;
+    }
+    revisionServeur = revision;
     changer({
       enLigne: true,
-      structure: superposerProfil(r.corps.structure),
+      structure: superposerProfil(corps.structure),
       compte: compte as Record<string, unknown>,
     });
   }
