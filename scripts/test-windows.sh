@@ -32,6 +32,8 @@ done
 
 # A wineserver kept up for the whole run: each test starts in a few milliseconds instead of
 # seconds, and ctest is not held waiting for a server that lingers after each test.
+wineserver -k 2>/dev/null || true  # one left over from an earlier run of this prefix
+wineserver -w 2>/dev/null || true
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # wine's background services start with the first program and keep its output open: started
