@@ -73,7 +73,8 @@ async function lancerExe(profil) {
  * last page).
  */
 async function fermer(run) {
-  await run.page.evaluate(() => window.close()).catch(() => undefined);
+  // As the user's click on the window's cross: the page goes away and says so.
+  await run.page.close({ runBeforeUnload: true }).catch(() => undefined);
   const code = await Promise.race([run.fin, new Promise((r) => setTimeout(() => r('délai'), 45_000))]);
   const cdp = await run.navigateur.newBrowserCDPSession().catch(() => undefined);
   await cdp?.send('Browser.close').catch(() => undefined);
