@@ -32,8 +32,13 @@ done
 
 # A wineserver kept up for the whole run: each test starts in a few milliseconds instead of
 # seconds, and ctest is not held waiting for a server that lingers after each test.
+wineserver -k 2>/dev/null || true  # one left over from an earlier run of this prefix
+wineserver -w 2>/dev/null || true
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# wine's background services start with the first program and keep its output open: started
+# here, they do not hold CTest's pipes (which would make every listing of tests time out).
+wine cmd /c exit >/dev/null 2>&1 </dev/null
 # Left out here, run on Linux: 2,400 durable state writes of pure state logic, which take minutes
 # under wine (every durable write goes through wine's server).
 (cd build-windows && ctest --output-on-failure -j2 -E '^wifi\.State\.AppliedIdsAreCutAfterUpsertsButNotAfterDeletes$')

@@ -22,9 +22,10 @@ inline constexpr int kWindowMinHeightPx = 560;
 inline constexpr std::uint16_t kDesktopPort = 47810;
 /// Largest bridge message (a saved PDF travels in it, as Base64), in bytes.
 inline constexpr std::uint64_t kDesktopBodyMaxBytes = 96ULL * 1024 * 1024;
-/// The page signals it is alive every few seconds; without a signal for this long the window is
-/// taken as closed, in milliseconds.
-inline constexpr std::int64_t kDesktopHeartbeatTimeoutMs = 12'000;
+/// The page signals it is alive every few seconds, but a browser slows the timers of a hidden
+/// (minimised) page down to once a minute: only past this long without a signal is the window
+/// taken as closed, and only when the host has no browser process to wait on, in milliseconds.
+inline constexpr std::int64_t kDesktopHeartbeatTimeoutMs = 150'000;
 /// After the page said it was going away (closed or reloading), a reloaded page has this long to
 /// signal again before the host ends, in milliseconds.
 inline constexpr std::int64_t kDesktopClosingGraceMs = 4'000;

@@ -135,14 +135,17 @@ bool bring_running_window_forward(const std::string& title) {
   return true;
 }
 
-/// True while the window counts as open, from the browser process and the page's signals.
+/// True while the window counts as open: the browser process lives and the page has not said
+/// goodbye (a reload says hello again within the grace); without a process to wait on (a browser
+/// started through a launcher, or a Linux one under wine), the page's signals alone decide.
 bool still_open(HANDLE browser, const browser::PageSignals& signals, std::int64_t started_ms) {
   if (browser != nullptr && WaitForSingleObject(browser, 0) == WAIT_OBJECT_0) return false;
   const std::int64_t now = browser::steady_ms();
   const std::int64_t beat = signals.last_beat_ms.load();
   const std::int64_t closing = signals.closing_ms.load();
-  if (beat == 0) return now - started_ms < limits::kDesktopFirstContactTimeoutMs;
   if (closing != 0 && now - closing > limits::kDesktopClosingGraceMs) return false;
+  if (browser != nullptr) return true;
+  if (beat == 0) return now - started_ms < limits::kDesktopFirstContactTimeoutMs;
   return now - beat < limits::kDesktopHeartbeatTimeoutMs;
 }
 

@@ -15,11 +15,11 @@ import { chromium } from 'playwright-core';
 import { capture } from '../browser/outils.mjs';
 import {
   HOTE_EQUIPE,
+  NOM_MODULE_TICKETS,
   lancerNavigateurTelephones,
   nouveauTelephone,
   nouveauTicket,
   ouvrirApresPersonnalisation,
-  ouvrirTickets,
   validerEtPersonnaliser,
 } from '../browser/telephone.mjs';
 
@@ -67,12 +67,25 @@ async function lancerExe(profil) {
   return { processus, fin, navigateur, page, sortie, demarrage: Date.now() - debut };
 }
 
-/** Closes the window as the user does and waits for the exe to end by itself. */
+/**
+ * Closes the window as the user does and waits for the exe to end by itself; then ends the
+ * browser, which a DevTools connection keeps alive when headless (a real window ends with its
+ * last page).
+ */
 async function fermer(run) {
-  await run.page.evaluate(() => window.close()).catch(() => undefined);
+  // As the user's click on the window's cross: the page goes away and says so.
+  await run.page.close({ runBeforeUnload: true }).catch(() => undefined);
   const code = await Promise.race([run.fin, new Promise((r) => setTimeout(() => r('délai'), 45_000))]);
+  const cdp = await run.navigateur.newBrowserCDPSession().catch(() => undefined);
+  await cdp?.send('Browser.close').catch(() => undefined);
   await run.navigateur.close().catch(() => undefined);
   return code;
+}
+
+/** Opens module 1 from the desktop menu. */
+async function ouvrirTicketsBureau(page) {
+  await page.getByRole('button', { name: NOM_MODULE_TICKETS }).first().click();
+  await page.getByRole('heading', { name: NOM_MODULE_TICKETS, level: 1 }).waitFor();
 }
 
 /** A raw request to the window's server, with exactly the headers given. */
@@ -132,7 +145,8 @@ describe(
       await page
         .getByRole('heading', { name: 'Tableau de bord — Atelier Mpila' })
         .waitFor({ timeout: 60_000 });
-      await ouvrirTickets(page);
+      await capture(page, 'windows-accueil.png');
+      await ouvrirTicketsBureau(page);
       await nouveauTicket(page, 'Cabinet Loubaki');
       await page.getByText('Enregistrement créé avec succès.').waitFor();
       await capture(page, 'windows-tickets.png');
@@ -142,7 +156,7 @@ describe(
       const p2 = run.page;
       await p2.getByLabel('Code PIN (6 chiffres) *').fill(PIN);
       await p2.getByRole('button', { name: "Déverrouiller l'application" }).click();
-      await ouvrirTickets(p2);
+      await ouvrirTicketsBureau(p2);
       await p2.getByText('Cabinet Loubaki').first().waitFor({ timeout: 30_000 });
 
       await p2.locator('input[aria-label="Tout sélectionner"]').click();
