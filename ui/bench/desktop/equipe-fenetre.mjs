@@ -133,7 +133,7 @@ try {
       `saisie ${i} : liste du propriétaire en ${delais.at(-1)} ms ; plus longue image ${m.pireImage.toFixed(0)} ms`,
     );
   }
-  console.log(`médiane téléphone → liste du propriétaire : ${median(delais)} ms (cible < 2500 ms)`);
+  console.log(`médiane téléphone → liste du propriétaire : ${median(delais)} ms (cible ≤ 500 ms)`);
 
   // The parts of one cycle, measured alone in the window: reading the whole table (what the list
   // does when it reads again), and handing the host a complete copy of the same size.
