@@ -87,6 +87,8 @@ inline constexpr std::int64_t kWifiSessionLifetimeMs = 86'400'000;
 inline constexpr std::int64_t kWifiSessionIdleMs = 300'000;
 /// Applied operation ids kept after an upsert (deletes do not cut the list).
 inline constexpr std::size_t kWifiAppliedOpsKept = 1000;
+/// Record changes in one grouped mutation (one action of a phone applied whole or not at all).
+inline constexpr std::size_t kWifiGroupMaxChanges = 64;
 /// Characters of the device label kept at sign-in.
 inline constexpr std::size_t kWifiDeviceLabelMaxChars = 80;
 /// Failed sign-ins (or wrong invitation codes) that cost nothing: typing mistakes.

@@ -8,6 +8,7 @@
 #include "app/limits.h"
 #include "wifi/wifi_digest.h"
 #include "wifi/wifi_guard.h"
+#include "wifi/wifi_mutate.h"
 #include "wifi/wifi_text.h"
 
 namespace tekvor::wifi {
@@ -263,140 +264,6 @@ HttpResponse snapshot(const HttpRequest& request, WifiServerState& state) {
                                       {"tables", state.tables},
                                       {"tombstones", state.tombstones},
                                       {"revision", state.revision}});
-}
-
-void remove_tombstones(WifiServerState& state, std::string_view table, std::string_view id) {
-  if (!state.tombstones.is_array()) {
-    state.tombstones = Json::array();
-    return;
-  }
-  Json kept = Json::array();
-  for (Json& t : state.tombstones)
-    if (!(text_field(t, "table") == table && text_field(t, "id") == id)) kept.push_back(std::move(t));
-  state.tombstones = std::move(kept);
-}
-
-// Records the change as applied and queued, raises the revision and writes both to disk before
-// anything is answered. False, with all of it undone, when the disk refused: the change must
-// then not be made either, so that no acknowledged change is ever lost or applied twice.
-bool commit_mutation(WifiServerState& state, const std::string& op_uuid, bool cut, Json queued) {
-  state.applied_op_uuids.push_back(op_uuid);
-  std::vector<std::string> dropped;
-  if (cut) {
-    while (state.applied_op_uuids.size() > limits::kWifiAppliedOpsKept) {
-      dropped.push_back(std::move(state.applied_op_uuids.front()));
-      state.applied_op_uuids.pop_front();
-    }
-  }
-  state.mutations.push_back(std::move(queued));
-  ++state.revision;
-  // The queue first: a crash between the two writes leaves the change queued for the principal.
-  if (save_mutation_queue(state) && save_state_file(state)) {
-    ++state.nouveautes;
-    return true;
-  }
-  --state.revision;
-  state.mutations.pop_back();
-  state.applied_op_uuids.pop_back();
-  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) state.applied_op_uuids.push_front(std::move(*it));
-  (void)save_mutation_queue(state);
-  return false;
-}
-
-HttpResponse upsert(const Json& body, const std::string& table, const std::string& op_uuid, const std::string& user,
-                    WifiServerState& state) {
-  const Json* record = field(body, "record");
-  if (record == nullptr || !record->is_object()) return refuse(400, "Enregistrement manquant.");
-  const std::string id = text_field(*record, "id");
-  if (id.empty()) return refuse(400, "Identifiant d'enregistrement manquant.");
-  const Json* base_field = field(body, "base_version");
-  const std::optional<std::uint64_t> base_read = base_field ? non_negative_integer(*base_field) : std::nullopt;
-  const bool has_base = base_read.has_value();
-  const std::uint64_t base = base_read.value_or(0);
-  const bool force = is_true_field(body, "force");
-  const std::string now_text = iso_utc_from_ms(state.services.now_ms());
-
-  const auto existing_table = state.tables.find(table);
-  if (existing_table != state.tables.end() && !existing_table->is_array()) return refuse(400, kTableNotAList);
-  Json* found = nullptr;
-  if (existing_table != state.tables.end())
-    for (Json& r : *existing_table)
-      if (r.is_object() && text_field(r, "id") == id) {
-        found = &r;
-        break;
-      }
-  std::uint64_t version = 1;
-  std::string creation = now_text;
-  if (found != nullptr) {
-    const Json* v = field(*found, "version_enregistrement");
-    const std::uint64_t current = v ? non_negative_integer(*v).value_or(1) : 1;
-    if (has_base && !force && base < current)
-      return HttpResponse::json(409, Json{{"ok", false},
-                                          {"conflit", true},
-                                          {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
-                                          {"current", *found},
-                                          {"revision", state.revision}});
-    const std::uint64_t highest = has_base ? std::max(current, base) : current;
-    version = highest == UINT64_MAX ? highest : highest + 1;
-    creation = text_field(*found, "cree_le", now_text);
-  }
-  Json stored = *record;
-  stored["version_enregistrement"] = version;
-  stored["op_uuid"] = op_uuid;
-  stored["cree_le"] = creation;
-  stored["modifie_le"] = now_text;
-  stored["est_formation"] = false;
-  Json queued{{"op_uuid", op_uuid}, {"type", "upsert"}, {"table", table}, {"record", stored}, {"utilisateur", user}};
-  if (!commit_mutation(state, op_uuid, /*cut=*/true, std::move(queued))) return refuse(503, kStateNotSaved);
-  log_row(state, table, id);
-  if (found != nullptr) {
-    *found = stored;
-  } else {
-    Json& list = state.tables[table];
-    if (list.is_null()) list = Json::array();
-    list.push_back(stored);
-  }
-  remove_tombstones(state, table, id);
-  return HttpResponse::json(200, Json{{"ok", true}, {"record", std::move(stored)}, {"revision", state.revision}});
-}
-
-HttpResponse remove(const Json& body, const std::string& table, const std::string& op_uuid, const std::string& user,
-                    WifiServerState& state) {
-  const std::string id = text_field(body, "id");
-  if (id.empty()) return refuse(400, "Identifiant à supprimer manquant.");
-  const std::string now_text = iso_utc_from_ms(state.services.now_ms());
-  Json queued{{"op_uuid", op_uuid}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", user}};
-  if (!commit_mutation(state, op_uuid, /*cut=*/false, std::move(queued))) return refuse(503, kStateNotSaved);
-  log_row(state, table, id);
-  if (const auto it = state.tables.find(table); it != state.tables.end() && it->is_array()) {
-    Json kept = Json::array();
-    for (Json& r : *it)
-      if (!(r.is_object() && text_field(r, "id") == id)) kept.push_back(std::move(r));
-    *it = std::move(kept);
-  }
-  remove_tombstones(state, table, id);
-  state.tombstones.push_back(Json{{"table", table}, {"id", id}, {"deleted_at", now_text}, {"deleted_by", user}});
-  return HttpResponse::json(200, Json{{"ok", true}, {"revision", state.revision}});
-}
-
-HttpResponse mutate(const HttpRequest& request, const Json& body, WifiServerState& state) {
-  SessionCheck check = check_session(state, request.token);
-  if (auto* message = std::get_if<std::string>(&check)) return refuse(401, *message);
-  const Json& account = std::get<Json>(check);
-  const std::string role = text_field(account, "role", "lecteur");
-  const std::string user = text_field(account, "identifiant", "collab");
-  const std::string type = text_field(body, "type");
-  if (role == "lecteur") return refuse(403, "Rôle Lecteur : accès strictement en lecture seule.");
-  if (type == "delete" && role == "operateur")
-    return refuse(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
-  const std::string table = text_field(body, "table");
-  const std::string op_uuid = text_field(body, "op_uuid");
-  if (table.empty() || op_uuid.empty()) return refuse(400, "Paramètres de mutation incomplets (table/op_uuid).");
-  if (is_applied(state, op_uuid))
-    return HttpResponse::json(200, Json{{"ok", true}, {"idempotent", true}, {"revision", state.revision}});
-  if (type == "upsert") return upsert(body, table, op_uuid, user, state);
-  if (type == "delete") return remove(body, table, op_uuid, user, state);
-  return refuse(400, "Type de mutation inconnu.");
 }
 
 HttpResponse logout(const HttpRequest& request, WifiServerState& state) {

@@ -38,7 +38,21 @@ const Json* find_account_by_id(const Json& comptes, std::string_view id) {
 
 }  // namespace
 
+void for_each_change(const Json& mutation, const std::function<void(const Json&)>& each) {
+  if (text_field(mutation, "type") != "groupe") {
+    each(mutation);
+    return;
+  }
+  if (const Json* items = field(mutation, "mutations"); items && items->is_array())
+    for (const Json& item : *items)
+      if (item.is_object()) each(item);
+}
+
 void lay_mutation(Json& tables, const Json& mutation) {
+  if (text_field(mutation, "type") == "groupe") {
+    for_each_change(mutation, [&](const Json& change) { lay_mutation(tables, change); });
+    return;
+  }
   const std::string table = text_field(mutation, "table");
   const std::string type = text_field(mutation, "type");
   if (table.empty() || (type != "upsert" && type != "delete")) return;
@@ -201,7 +215,9 @@ std::optional<std::string> apply_snapshot_rows(WifiServerState& state, const Jso
 
   // A principal row older than a change the principal has not pulled must not hide that change.
   for (const Json& m : state.mutations)
-    if (touched.contains(text_field(m, "table"))) lay_mutation(state.tables, m);
+    for_each_change(m, [&](const Json& change) {
+      if (touched.contains(text_field(change, "table"))) lay_mutation(state.tables, change);
+    });
   ++state.revision;
   for (const std::string_view key : {"tables", "supprimes"}) {
     const Json* v = field(rows, key);
@@ -216,13 +232,14 @@ std::optional<std::string> apply_snapshot_rows(WifiServerState& state, const Jso
       }
     }
   }
-  for (const Json& m : state.mutations) {
-    if (!touched.contains(text_field(m, "table"))) continue;
-    const Json* record = field(m, "record");
-    const bool upsert = text_field(m, "type") == "upsert";
-    log_row(state, text_field(m, "table"),
-            upsert ? (record ? text_field(*record, "id") : std::string()) : text_field(m, "id"));
-  }
+  for (const Json& m : state.mutations)
+    for_each_change(m, [&](const Json& change) {
+      if (!touched.contains(text_field(change, "table"))) return;
+      const Json* record = field(change, "record");
+      const bool upsert = text_field(change, "type") == "upsert";
+      log_row(state, text_field(change, "table"),
+              upsert ? (record ? text_field(*record, "id") : std::string()) : text_field(change, "id"));
+    });
   return std::nullopt;
 }
 

@@ -242,7 +242,10 @@ bool save_mutation_queue(const WifiServerState& state);
 void load_state_file(WifiServerState& state);
 
 /// Lays one queued change over `tables` (an upsert replaces or appends its record, a delete
-/// removes the record's id).
+/// removes the record's id; a group, `type` "groupe", lays each of its `mutations` in order).
 void lay_mutation(Json& tables, const Json& mutation);
+
+/// Calls `each` with the queued change itself, or, for a group, with each of its record changes.
+void for_each_change(const Json& mutation, const std::function<void(const Json&)>& each);
 
 }  // namespace tekvor

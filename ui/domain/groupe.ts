@@ -25,5 +25,11 @@ export interface CibleGroupe {
  * conflict, the record that caused it.
  */
 export type ResultatGroupe =
-  | { readonly ok: true; readonly records: readonly (Enregistrement | null)[] }
+  | {
+      readonly ok: true;
+      readonly records: readonly (Enregistrement | null)[];
+      /** On a collaborator device: kept on the device, to be sent when the link is back. */
+      readonly horsLigne?: boolean;
+      readonly message?: string;
+    }
   | { readonly ok: false; readonly message: string; readonly conflit?: CibleGroupe };

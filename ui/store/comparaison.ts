@@ -10,6 +10,11 @@ export interface Conflit {
   local: Enregistrement;
   distant: Enregistrement;
   source: SourceConflit;
+  /**
+   * A collaborator device's action over several records that this conflict stopped (nothing of
+   * it was made): resent whole when the device's side is kept, dropped otherwise.
+   */
+  groupe?: Readonly<Record<string, unknown>>;
 }
 
 export interface Comparaison {

@@ -5,7 +5,7 @@
 // inside leaves record, tombstones and journal as they were.
 import type { Enregistrement } from '../domain/definition';
 import { MODULES } from '../domain/definitions';
-import { type BaseTekvor, tableParNom, transactionEcriture } from './db';
+import { type BaseTekvor, exigerTransactionEcriture, tableParNom, transactionEcriture } from './db';
 import { horodatageMaintenant, nouvelUuid } from './horloge';
 import {
   ACTION_CREATION,
@@ -86,52 +86,70 @@ export async function enregistrerEnregistrements(
   utilisateur: string,
   formation = false,
 ): Promise<Enregistrement[]> {
+  tableModule(db, table);
+  liste.forEach(exigerObjet);
+  return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () =>
+    ecrireEnregistrementsDansTransaction(db, table, liste, utilisateur, formation),
+  );
+}
+
+/**
+ * The work of `enregistrerEnregistrements` inside the caller's read-write transaction over the
+ * module table, `journal` and `meta`: an action that changes several tables runs each table's
+ * part through here, in one transaction of its own.
+ */
+export async function ecrireEnregistrementsDansTransaction(
+  db: BaseTekvor,
+  table: string,
+  liste: readonly Readonly<Record<string, unknown>>[],
+  utilisateur: string,
+  formation = false,
+): Promise<Enregistrement[]> {
   const donnees = tableModule(db, table);
+  exigerTransactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META]);
   liste.forEach(exigerObjet);
   const ecritures = liste.map((valeurs) => ({
     valeurs,
     id: identifiantDonne(valeurs.id) ?? nouvelUuid(),
     opUuid: identifiantDonne(valeurs.op_uuid) ?? nouvelUuid(),
   }));
-  return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () => {
-    const lus = await donnees.bulkGet(ecritures.map((e) => e.id));
-    // What each id holds as the list goes: a record saved twice in one list sees its first save.
-    const courants = new Map<string, Enregistrement | undefined>();
-    ecritures.forEach((e, i) => {
-      if (!courants.has(e.id)) courants.set(e.id, lus[i]);
-    });
-    const stockes: Enregistrement[] = [];
-    const aEcrire: Enregistrement[] = [];
-    const entrees: NouvelleEntree[] = [];
-    for (const { valeurs, id, opUuid } of ecritures) {
-      const stocke = courants.get(id);
-      if (stocke !== undefined && stocke.op_uuid === opUuid) {
-        stockes.push(stocke);
-        continue;
-      }
-      const nouveau = nouvelleVersion(stocke, valeurs, id, opUuid, formation);
-      courants.set(id, nouveau);
-      stockes.push(nouveau);
-      aEcrire.push(nouveau);
-      entrees.push({
-        utilisateur,
-        action: stocke ? ACTION_MODIFICATION : ACTION_CREATION,
-        cible: `${table}:${id}`,
-        details: `version=${String(nouveau.version_enregistrement)}`,
-      });
-    }
-    if (aEcrire.length === 0) return stockes;
-    await donnees.bulkPut(aEcrire);
-    if (!formation) {
-      await retirerTombstones(
-        db,
-        table,
-        aEcrire.map((e) => String(e.id)),
-      );
-      await ajouterPlusieursDansTransaction(db, entrees);
-    }
-    return stockes;
+  const lus = await donnees.bulkGet(ecritures.map((e) => e.id));
+  // What each id holds as the list goes: a record saved twice in one list sees its first save.
+  const courants = new Map<string, Enregistrement | undefined>();
+  ecritures.forEach((e, i) => {
+    if (!courants.has(e.id)) courants.set(e.id, lus[i]);
   });
+  const stockes: Enregistrement[] = [];
+  const aEcrire: Enregistrement[] = [];
+  const entrees: NouvelleEntree[] = [];
+  for (const { valeurs, id, opUuid } of ecritures) {
+    const stocke = courants.get(id);
+    if (stocke !== undefined && stocke.op_uuid === opUuid) {
+      stockes.push(stocke);
+      continue;
+    }
+    const nouveau = nouvelleVersion(stocke, valeurs, id, opUuid, formation);
+    courants.set(id, nouveau);
+    stockes.push(nouveau);
+    aEcrire.push(nouveau);
+    entrees.push({
+      utilisateur,
+      action: stocke ? ACTION_MODIFICATION : ACTION_CREATION,
+      cible: `${table}:${id}`,
+      details: `version=${String(nouveau.version_enregistrement)}`,
+    });
+  }
+  if (aEcrire.length === 0) return stockes;
+  await donnees.bulkPut(aEcrire);
+  if (!formation) {
+    await retirerTombstones(
+      db,
+      table,
+      aEcrire.map((e) => String(e.id)),
+    );
+    await ajouterPlusieursDansTransaction(db, entrees);
+  }
+  return stockes;
 }
 
 /** The record a save stores: the given values over the stored ones, then the envelope, written now. */
@@ -169,24 +187,36 @@ export async function supprimerEnregistrements(
   utilisateur: string,
 ): Promise<number> {
   if (ids.length === 0) return 0;
+  tableModule(db, table);
+  return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () =>
+    supprimerDansTransaction(db, table, ids, utilisateur),
+  );
+}
+
+/** The work of `supprimerEnregistrements` inside the caller's read-write transaction. */
+export async function supprimerDansTransaction(
+  db: BaseTekvor,
+  table: string,
+  ids: readonly unknown[],
+  utilisateur: string,
+): Promise<number> {
   const donnees = tableModule(db, table);
+  exigerTransactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META]);
   const moment = horodatageMaintenant();
   const cles = ids.map((id) => String(id));
-  return transactionEcriture(db, [table, TABLE_JOURNAL, TABLE_META], async () => {
-    await donnees.bulkDelete(cles);
-    const tombstones: Tombstone[] = cles.map((id) => ({
-      table,
-      id,
-      deleted_at: moment,
-      deleted_by: utilisateur,
-    }));
-    await fusionnerTombstones(db, tombstones);
-    await ajouterDansTransaction(db, {
-      utilisateur,
-      action: ACTION_SUPPRESSION_GROUPEE,
-      cible: table,
-      details: `nb=${ids.length}`,
-    });
-    return ids.length;
+  await donnees.bulkDelete(cles);
+  const tombstones: Tombstone[] = cles.map((id) => ({
+    table,
+    id,
+    deleted_at: moment,
+    deleted_by: utilisateur,
+  }));
+  await fusionnerTombstones(db, tombstones);
+  await ajouterDansTransaction(db, {
+    utilisateur,
+    action: ACTION_SUPPRESSION_GROUPEE,
+    cible: table,
+    details: `nb=${ids.length}`,
   });
+  return ids.length;
 }

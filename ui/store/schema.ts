@@ -63,5 +63,7 @@ export const META_MUTATIONS_REFUSEES = 'mutations_wifi_refusees';
 export const META_REMISE_WIFI = 'remise_wifi_a_confirmer';
 /** `op_uuid` of the collaborators' changes received lately, so that none is taken twice. */
 export const META_MUTATIONS_RECUES = 'mutations_wifi_recues';
+/** Ids of the groups of changes applied lately, so that a group handed over twice is applied once. */
+export const META_GROUPES_APPLIQUES = 'groupes_appliques';
 /** The one key used in `parametres`: the company profile. */
 export const PARAMETRE_STRUCTURE = 'structure';

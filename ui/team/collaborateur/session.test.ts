@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { stockageMemoire } from '../../store/stockage';
-import { lireFile } from './fileHorsLigne';
+import { changementsDe, lireFile } from './fileHorsLigne';
 import type { Reponse, ReseauWifi } from './reseau';
 import { creerSessionCollaborateur, MESSAGE_HORS_LIGNE, type ConflitWifi } from './session';
 import { libelleAppareil } from './appareil';
@@ -93,7 +93,11 @@ describe('a collaborator device', () => {
     for (const id of ['B', 'C', 'D']) await session.envoyerMutation(ticket(id));
     serveur.enLigne = true;
     await session.rejouer();
-    expect(lireFile(local).map((m) => m.record?.id)).toEqual(['C', 'D']);
+    expect(
+      lireFile(local)
+        .flatMap(changementsDe)
+        .map((m) => m.record?.id),
+    ).toEqual(['C', 'D']);
     expect(session.etat().enLigne).toBe(false);
   });
 
@@ -106,7 +110,11 @@ describe('a collaborator device', () => {
       ...ticket('B', 'op-x'),
       record: { id: 'B', op_uuid: 'op-x', numero_ticket: 'B2' },
     });
-    expect(lireFile(local).map((m) => m.record?.numero_ticket)).toEqual(['C', 'B2']);
+    expect(
+      lireFile(local)
+        .flatMap(changementsDe)
+        .map((m) => m.record?.numero_ticket),
+    ).toEqual(['C', 'B2']);
   });
 
   it('ends the session on a 401 during the replay and keeps the queue for the next sign-in', async () => {

@@ -2,6 +2,8 @@
 // the team server as a mutation, changes queued while the link is down and replayed in order,
 // version conflicts handed to the conflict list, and the end of the session (logout, revocation,
 // expiry) with its reason. A lost link never loses a change.
+import type { ChangementGroupe, ResultatGroupe } from '../../domain/groupe';
+import type { Enregistrement } from '../../domain/definition';
 import { superposerProfil, type ProfilStructure } from '../../domain/profilStructure';
 import { lireCle, ecrireCle, supprimerCle, type Stockage } from '../../store/stockage';
 import {
@@ -10,6 +12,7 @@ import {
   ecrireFile,
   lireFile,
   type Mutation,
+  type MutationGroupe,
   type Tables,
 } from './fileHorsLigne';
 import type { Reponse, ReseauWifi } from './reseau';
@@ -33,6 +36,8 @@ export interface ConflitWifi {
   readonly local: Record<string, unknown>;
   readonly distant: Record<string, unknown>;
   readonly source: 'wifi';
+  /** The action over several records this conflict stopped, when it came from one. */
+  readonly groupe?: MutationGroupe;
 }
 
 export interface ServicesSession {
@@ -69,6 +74,9 @@ export interface ResultatMutation {
 export const MESSAGE_HORS_LIGNE =
   'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
 export const MESSAGE_CONFLIT = 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.';
+export const MESSAGE_CONFLIT_GROUPE =
+  "Conflit de version détecté (HTTP 409) : une des fiches de l'action a été modifiée ailleurs. Rien n'a été " +
+  'enregistré : choisissez la version à conserver.';
 export const MESSAGE_DECONNEXION = "Vous avez été déconnecté de l'équipe.";
 
 const erreurDe = (r: Reponse, defaut: string) =>
@@ -247,6 +255,79 @@ export function creerSessionCollaborateur(s: ServicesSession) {
     return { ok: false, message: erreurDe(r, "Action refusée par l'appareil maître.") };
   }
 
+  function construireGroupe(changements: readonly ChangementGroupe[]): MutationGroupe {
+    return {
+      op_uuid: s.nouvelUuid(),
+      type: 'groupe',
+      mutations: changements.map((c) =>
+        construire(
+          c.type === 'upsert'
+            ? { type: 'upsert', table: c.table, record: { ...c.record }, baseVersion: c.versionBase }
+            : { type: 'delete', table: c.table, id: c.id },
+        ),
+      ),
+      cree_le: s.maintenant().toISOString(),
+    };
+  }
+
+  /** A 409 on a group: the record it names goes to the conflict list, with the group. */
+  function signalerConflitGroupe(groupe: MutationGroupe, r: Reponse): ResultatGroupe {
+    const table = typeof r.corps?.table === 'string' ? r.corps.table : '';
+    const id = typeof r.corps?.id === 'string' ? r.corps.id : '';
+    const courant = r.corps?.current;
+    const local = [...groupe.mutations]
+      .reverse()
+      .find((m) => m.type === 'upsert' && m.table === table && String(m.record?.id ?? '') === id);
+    if (local?.record && courant && typeof courant === 'object') {
+      s.surConflit({
+        table,
+        id,
+        local: local.record,
+        distant: courant as Record<string, unknown>,
+        source: 'wifi',
+        groupe,
+      });
+    }
+    return { ok: false, message: MESSAGE_CONFLIT_GROUPE, conflit: { table, id } };
+  }
+
+  /**
+   * Sends one action over several records (envelopes already prepared) as one grouped mutation:
+   * the server makes all of it or none. Without a link it is queued as one entry and replayed
+   * once; a version conflict names the record at fault and offers the group for resolution.
+   */
+  async function envoyerGroupe(
+    changements: readonly ChangementGroupe[],
+    force = false,
+  ): Promise<ResultatGroupe> {
+    const jeton = etat.jeton;
+    if (!jeton) return { ok: false, message: 'Session Wi-Fi non active.' };
+    const groupe = construireGroupe(changements);
+    const r = await s.reseau.muter(jeton, { ...groupe, force });
+    if (r.statut === 401) {
+      terminer(erreurDe(r, 'Session révoquée ou expirée.'));
+      return { ok: false, message: erreurDe(r, 'Session révoquée ou expirée.') };
+    }
+    if (r.statut === 403) return { ok: false, message: erreurDe(r, 'Action refusée pour votre rôle.') };
+    if (r.statut === 409) return signalerConflitGroupe(groupe, r);
+    const prepares = groupe.mutations.map((m) => (m.type === 'upsert' ? (m.record as Enregistrement) : null));
+    if (r.statut === null || r.corps === null) {
+      ajouterALaFile(s.local, groupe);
+      changer({ enLigne: false });
+      return { ok: true, records: prepares, horsLigne: true, message: MESSAGE_HORS_LIGNE };
+    }
+    if (r.corps.ok === true) {
+      await rafraichir();
+      const recus = Array.isArray(r.corps.records) ? r.corps.records : [];
+      const records = prepares.map((p, i) => {
+        const recu: unknown = recus[i];
+        return p && recu && typeof recu === 'object' ? (recu as Enregistrement) : p;
+      });
+      return { ok: true, records };
+    }
+    return { ok: false, message: erreurDe(r, "Action refusée par l'appareil maître.") };
+  }
+
   async function rejouer(): Promise<void> {
     const jeton = etat.jeton;
     const file = lireFile(s.local);
@@ -264,7 +345,8 @@ export function creerSessionCollaborateur(s: ServicesSession) {
         lienPerdu = true;
         break;
       }
-      if (
+      if (r.statut === 409 && m.type === 'groupe') signalerConflitGroupe(m, r);
+      else if (
         r.statut === 409 &&
         m.type === 'upsert' &&
         m.record &&
@@ -304,6 +386,7 @@ export function creerSessionCollaborateur(s: ServicesSession) {
     reprendre,
     rafraichir,
     envoyerMutation,
+    envoyerGroupe,
     rejouer,
     synchroniser,
     deconnecter,

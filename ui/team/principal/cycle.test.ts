@@ -31,6 +31,14 @@ const upsert = (id: string, op: string, extra: Record<string, unknown> = {}) => 
   utilisateur: 'grace',
 });
 
+/** A phone's action over several records, queued by the server as one unit. */
+const groupe = (op: string, ...mutations: Record<string, unknown>[]) => ({
+  type: 'groupe',
+  op_uuid: op,
+  mutations,
+  utilisateur: 'grace',
+});
+
 const PROFIL = { ...PROFIL_PAR_DEFAUT, nomOrganisme: 'Atelier Mpila' };
 
 /**
@@ -134,6 +142,24 @@ describe("the principal's pull cycle", () => {
     expect(refusee.mutation).toEqual(mauvaise);
     expect(refusee.raison).toBe('Table inconnue : comptes');
     expect(await db.comptes.get('x')).toBeUndefined();
+  });
+
+  it('sets a failing group aside whole after its retries, applying none of its changes', async () => {
+    const db = nouvelleBase();
+    const mauvais = groupe('g-1', upsert('T-1', 'op-1'), {
+      type: 'upsert',
+      table: 'comptes',
+      record: { id: 'x', role: 'proprietaire' },
+    });
+    const { cycle, appliquees } = serveur(db, [{ mutations: [mauvais, upsert('T-2', 'op-2')] }]);
+    for (let i = 0; i < ESSAIS_MAX; i += 1) await cycle.executer();
+    expect(await db.table(TABLE).get('T-1')).toBeUndefined();
+    expect(await db.comptes.get('x')).toBeUndefined();
+    expect(await db.table(TABLE).get('T-2')).toBeDefined();
+    const refusees = await lireMutationsRefusees(db);
+    expect(refusees.map((r) => r.mutation)).toEqual([mauvais]);
+    expect(refusees[0].raison).toMatch(/^Action non enregistrée.*Table inconnue : comptes/);
+    expect(appliquees.flat()).toEqual([{ table: TABLE, id: 'T-2' }]);
   });
 
   it('takes account and invitation news: an empty invitation list empties, a missing one keeps', async () => {
@@ -373,6 +399,54 @@ describe("the principal's pull cycle", () => {
       expect(etat.confirmes.at(-1)).toEqual({ op_uuids: ['op-1'] });
       expect(etat.file).toEqual([]);
       expect(await journal(db)).toEqual(['CREATION']);
+    });
+
+    it('applies a group in one go, reports each record, confirms it by its id and applies it once', async () => {
+      const db = nouvelleBase();
+      await sauver(db, 'T-3');
+      const { etat, cycle } = serveurDeuxTemps(db);
+      const appliquees: CibleAppliquee[][] = [];
+      const paiement = groupe(
+        'g-1',
+        upsert('T-1', 'op-1'),
+        { ...upsert('C-1', 'op-2'), table: 'caisse_it' },
+        { type: 'delete', table: TABLE, id: 'T-3', op_uuid: 'op-3', utilisateur: 'grace' },
+      );
+      etat.file.push(paiement);
+      const premier = cycle();
+      const cycleSuivi = creerCyclePrincipal({
+        db,
+        suivi: suivreChangements(db),
+        profil: () => PROFIL,
+        invitationsEnMemoire: () => [],
+        surDonneesAppliquees: (c) => void appliquees.push([...c]),
+        pont: {
+          tirer: async () => JSON.stringify({ mutations: [paiement] }),
+          pousser: async () => {},
+          pousserLignes: async () => {},
+        },
+      });
+      expect(await cycleSuivi.executer()).toBe('termine');
+      expect(appliquees).toEqual([
+        [
+          { table: TABLE, id: 'T-1' },
+          { table: 'caisse_it', id: 'C-1' },
+          { table: TABLE, id: 'T-3' },
+        ],
+      ]);
+      expect(await db.table(TABLE).get('T-1')).toMatchObject({ op_uuid: 'op-1', version_enregistrement: 1 });
+      expect(await db.table('caisse_it').get('C-1')).toBeDefined();
+      expect(await db.table(TABLE).get('T-3')).toBeUndefined();
+      const apres = await journal(db);
+      // Handed again (a confirmation the server missed) it changes nothing more.
+      etat.ignorer = 1;
+      await premier.executer();
+      expect(etat.confirmes.at(-1)).toEqual({ op_uuids: ['g-1'] });
+      expect(etat.file).toEqual([paiement]);
+      await premier.executer();
+      expect(etat.file).toEqual([]);
+      expect(await journal(db)).toEqual(apres);
+      expect(await lireMutationsEnAttente(db)).toEqual([]);
     });
 
     it('applies once what was stored before the window closed, even handed again', async () => {

@@ -1,14 +1,16 @@
 // The principal's pull cycle: take the collaborators' changes from the team server, naming what
 // the previous pull stored so that the server may forget it (`store/mutationsWifi.ts`: until then
 // it hands it again), store them with the server's account and invitation news, apply them to the
-// store as if typed here under the collaborator's name, then hand the server a fresh copy of the
-// data when anything changed since the last one (only the rows written since are read again,
-// `copie.ts`). Cycles never overlap; an error ends the cycle quietly and the next one starts over.
+// store as if typed here under the collaborator's name (a phone's action over several records
+// comes as one group and is applied in one transaction, all or none), then hand the server a
+// fresh copy of the data when anything changed since the last one (only the rows written since
+// are read again, `copie.ts`). Cycles never overlap; an error ends the cycle quietly and the next one starts over.
 //
 // The server is handed only the rows written since the previous push when it is known to hold
 // everything before them; otherwise the complete copy goes: first push of this run, previous push
 // failed or built outside the cycle's pushes, a table read whole, a collaborator's change set
 // aside (the server may still show that refused version), or the rows refused by the host.
+import type { ChangementGroupe } from '../../domain/groupe';
 import type { Invitation } from '../../domain/invitation';
 import { normaliserInvitations } from '../../domain/invitation';
 import { messageErreur } from '../../domain/erreurs';
@@ -30,6 +32,7 @@ import {
   horodatageMaintenant,
   supprimerEnregistrements,
 } from '../../store/records';
+import { appliquerGroupe } from '../../store/groupes';
 import { creerCopieEquipe } from './copie';
 import { lireSessions, type SessionWifi } from './statut';
 
@@ -86,8 +89,18 @@ export interface CibleAppliquee {
   readonly id: string;
 }
 
-/** Applies one change; null when it is of no known kind and was skipped. */
-async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Promise<CibleAppliquee | null> {
+/** A record change of a pulled group, as the server queued it (its version already checked there). */
+function changementDuGroupe(m: unknown): ChangementGroupe {
+  const c = (m && typeof m === 'object' ? m : {}) as Record<string, unknown>;
+  const table = typeof c.table === 'string' ? c.table : '';
+  if (c.type === 'delete' && typeof c.id === 'string') return { type: 'delete', table, id: c.id };
+  if (c.type === 'upsert' && c.record && typeof c.record === 'object')
+    return { type: 'upsert', table, record: c.record as Record<string, unknown> };
+  throw new Error(`Groupe illisible : un changement de ${table || 'table inconnue'} est incomplet.`);
+}
+
+/** Applies one change (a group in one transaction); nothing when it is of no known kind. */
+async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Promise<CibleAppliquee[]> {
   const utilisateur =
     typeof m.utilisateur === 'string' && m.utilisateur !== '' ? m.utilisateur : UTILISATEUR_WIFI_PAR_DEFAUT;
   const record = m.record;
@@ -99,13 +112,23 @@ async function appliquerMutation(db: BaseTekvor, m: Record<string, unknown>): Pr
       utilisateur,
       false,
     );
-    return { table: m.table, id: String(stocke.id) };
+    return [{ table: m.table, id: String(stocke.id) }];
   }
   if (m.type === 'delete' && typeof m.table === 'string' && typeof m.id === 'string') {
     await supprimerEnregistrements(db, m.table, [m.id], utilisateur);
-    return { table: m.table, id: m.id };
+    return [{ table: m.table, id: m.id }];
   }
-  return null;
+  if (m.type === 'groupe' && Array.isArray(m.mutations)) {
+    const changements = m.mutations.map(changementDuGroupe);
+    const opUuid = typeof m.op_uuid === 'string' && m.op_uuid !== '' ? m.op_uuid : undefined;
+    const resultat = await appliquerGroupe(db, changements, utilisateur, opUuid);
+    if (!resultat.ok) throw new Error(resultat.message);
+    return changements.map((c) => ({
+      table: c.table,
+      id: c.type === 'delete' ? c.id : String(c.record.id ?? ''),
+    }));
+  }
+  return [];
 }
 
 const entierOuRien = (v: unknown): number | undefined => (Number.isInteger(v) ? (v as number) : undefined);
@@ -175,8 +198,7 @@ export function creerCyclePrincipal(o: OptionsCycle): CyclePrincipal {
     while (file.length > 0) {
       const [tete, ...reste] = file;
       try {
-        const cible = await appliquerMutation(o.db, tete.mutation);
-        if (cible) appliquees.push(cible);
+        appliquees.push(...(await appliquerMutation(o.db, tete.mutation)));
       } catch (e) {
         const essais = tete.essais + 1;
         if (essais < ESSAIS_MAX) {
