@@ -71,4 +71,28 @@ describe('a database of schema version 1 opened by today’s code', () => {
     });
     db.close();
   });
+
+  it('answers the linking indexes, for new records only', async () => {
+    const db = await ouvrirTemoinV1();
+    const ecrire = (table: string, valeurs: Record<string, unknown>) =>
+      enregistrerEnregistrement(db, table, valeurs, 'patron');
+    const ticket = await ecrire('interventions_it', {
+      numero_ticket: 'TMN-INT-003',
+      client_id: 'temoin-module4-1',
+      numero_serie: 'PF3K9A21',
+    });
+    await ecrire('interventions_it', { id: 'temoin-module1-2', client_id: 'temoin-module4-1' });
+    const operation = await ecrire('caisse_it', { numero_piece: 'TMN-CAI-003', ticket_id: ticket.id });
+    const tickets = db.table('interventions_it');
+    const parClient = await tickets.where('client_id').equals('temoin-module4-1').primaryKeys();
+    expect(parClient.sort()).toEqual([ticket.id, 'temoin-module1-2'].sort());
+    expect(await tickets.where('numero_serie').equals('PF3K9A21').primaryKeys()).toEqual([ticket.id]);
+    expect(await db.table('caisse_it').where('ticket_id').equals(String(ticket.id)).primaryKeys()).toEqual([
+      operation.id,
+    ]);
+    // Records without the key are valid and stay out of the index.
+    expect(await tickets.where('client_id').above('').count()).toBe(2);
+    expect(await tickets.count()).toBe(TEMOIN_V1.tables.interventions_it.length + 1);
+    db.close();
+  });
 });
