@@ -6,7 +6,7 @@
 //   TEKVOR_FABRIQUER_TEMOINS=1 npx vitest run store/fabriquer-temoins.test.ts
 //
 // Skipped in ordinary runs: a témoin is a record of the past, never rewritten by today's code.
-import { writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { describe, it } from 'vitest';
 import type { Compte } from '../domain/compte';
 import { MODULES } from '../domain/definitions';
@@ -156,14 +156,16 @@ describe.skipIf(!process.env.TEKVOR_FABRIQUER_TEMOINS)('témoin files of the cur
       );
       const tables: Record<string, unknown[]> = {};
       for (const t of db.tables) tables[t.name] = await t.toArray();
-      const dossier = new URL('./fixtures/', import.meta.url);
+      // One folder per schema version, never written over: a témoin records what that
+      // version wrote.
+      const dossier = new URL(`./fixtures/schema-v${db.verno}/`, import.meta.url);
+      mkdirSync(dossier, { recursive: true });
+      const ecrire = (nom: string, texte: string) =>
+        writeFileSync(new URL(nom, dossier), texte + '\n', { flag: 'wx' });
       const base = { version_schema: db.verno, fabrique_le: MOMENT, schema, tables };
-      writeFileSync(new URL(`base-v${db.verno}.json`, dossier), JSON.stringify(base, null, 2) + '\n');
+      ecrire('base.json', JSON.stringify(base, null, 2));
       const paquet = await construirePaquet(db, 'Poste témoin');
-      writeFileSync(
-        new URL(nomFichierPaquet(Date.parse(paquet.genere_le)), dossier),
-        textePaquet(paquet) + '\n',
-      );
+      ecrire(nomFichierPaquet(Date.parse(paquet.genere_le)), textePaquet(paquet));
       db.close();
     } finally {
       retablirSourcesSysteme();

@@ -11,7 +11,7 @@ import { chargerProfil } from './profil';
 import { enregistrerEnregistrement, lireTombstones } from './records';
 import { VERSION_SCHEMA } from './schema';
 
-const TEMOIN_V1 = JSON.parse(lireTemoin('base-v1.json')) as BaseTemoin;
+const TEMOIN_V1 = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
 
 async function ouvrirTemoinV1(): Promise<BaseTekvor> {
   const db = ouvrirBase(await ecrireBaseTemoin(TEMOIN_V1));

@@ -73,7 +73,7 @@ describe('store schema', () => {
   });
 
   it('still declares version 1 exactly as the build that wrote the version-1 témoin did', () => {
-    const temoin = JSON.parse(lireTemoin('base-v1.json')) as BaseTemoin;
+    const temoin = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
     const v1 = Object.fromEntries(declarationsTables(MODULES, 1).map(([t, cles]) => [t, schemaDexie(cles)]));
     expect(v1).toEqual(temoin.schema);
   });

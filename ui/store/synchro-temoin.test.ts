@@ -7,8 +7,8 @@ import { type BaseTemoin, ecrireBaseTemoin, horlogeParTest, lireTemoin, nouvelle
 import { lireTombstones } from './records';
 import { importerPaquet, lirePaquet } from './synchro';
 
-const PAQUET = lireTemoin('sync-atlx-1797242431000.json');
-const BASE_V1 = JSON.parse(lireTemoin('base-v1.json')) as BaseTemoin;
+const PAQUET = lireTemoin('schema-v1/sync-atlx-1797242431000.json');
+const BASE_V1 = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
 
 describe('sync package written by an earlier build', () => {
   horlogeParTest('2027-01-05T09:00:00.000Z');

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { serveurEtNavigateurDeSuite, pageSurveillee } from './outils.mjs';
 
 const TEMOIN_V1 = JSON.parse(
-  readFileSync(new URL('../../store/fixtures/base-v1.json', import.meta.url), 'utf8'),
+  readFileSync(new URL('../../store/fixtures/schema-v1/base.json', import.meta.url), 'utf8'),
 );
 const NOM_BASE = 'tekvor_com_tekvor_atelix';
 const MODULE1 = 'Tickets de dépannage PC, interventions réseau, ventes et règlements';
