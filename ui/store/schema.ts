@@ -48,7 +48,7 @@ export function clesTableModule(def: DefinitionModule): string[] {
  * cash operation's ticket. The keys are optional: a record without one is simply left out of
  * that index, so records written before stay valid as they are.
  */
-export const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly string[]>>>> = {
+const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly string[]>>>> = {
   2: {
     interventions_it: ['client_id', 'numero_serie'],
     caisse_it: ['ticket_id'],
