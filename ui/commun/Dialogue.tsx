@@ -2,11 +2,13 @@
 // back to where it was when it closes, keeps Tab and Shift+Tab inside, and closes on Escape (the
 // Back key of this application) wherever the focus is, without the key reaching anything else.
 // Dialogs opened over one another answer Escape from the top one down.
-import { type ReactNode, useEffect, useRef } from 'react';
+import { forwardRef, type ReactNode, useEffect, useImperativeHandle, useRef } from 'react';
 
-export interface ProprietesDialogue {
-  /** The dialog's accessible name. */
-  readonly nom: string;
+/** The dialog's accessible name: a text, or the id of the heading inside that shows it. */
+type Nommage =
+  { readonly nom: string; readonly nommePar?: never } | { readonly nommePar: string; readonly nom?: never };
+
+export type ProprietesDialogue = Nommage & {
   /** Escape (and a press on the backdrop when asked); absent while the dialog must not be left. */
   readonly fermer?: () => void;
   /** Classes of the box; `carte modal` when none. */
@@ -20,7 +22,7 @@ export interface ProprietesDialogue {
   /** Focus moves in again whenever this changes (a dialog that shows its next item). */
   readonly cleFocus?: string;
   readonly children: ReactNode;
-}
+};
 
 const FOCALISABLES = [
   'button:not(:disabled)',
@@ -43,17 +45,23 @@ export function focalisables(boite: HTMLElement): HTMLElement[] {
 // The open dialogs, oldest first: only the last one answers Escape.
 const ouverts: symbol[] = [];
 
-export function Dialogue({
-  nom,
-  fermer,
-  className = 'carte modal',
-  classeFond = 'fond-modal',
-  fermerSurFond = false,
-  selecteurFocus,
-  cleFocus,
-  children,
-}: ProprietesDialogue) {
+/** The ref, when one is given, is the dialog's box (a viewer puts it full screen). */
+export const Dialogue = forwardRef<HTMLDivElement, ProprietesDialogue>(function Dialogue(
+  {
+    nom,
+    nommePar,
+    fermer,
+    className = 'carte modal',
+    classeFond = 'fond-modal',
+    fermerSurFond = false,
+    selecteurFocus,
+    cleFocus,
+    children,
+  },
+  ref,
+) {
   const boite = useRef<HTMLDivElement>(null);
+  useImperativeHandle(ref, () => boite.current as HTMLDivElement, []);
   const fermerRef = useRef(fermer);
   fermerRef.current = fermer;
 
@@ -97,6 +105,7 @@ export function Dialogue({
         role="dialog"
         aria-modal="true"
         aria-label={nom}
+        aria-labelledby={nommePar}
         tabIndex={-1}
         className={className}
         onKeyDown={(e) => {
@@ -123,4 +132,4 @@ export function Dialogue({
       </div>
     </div>
   );
-}
+});

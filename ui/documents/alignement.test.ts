@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import type { DefinitionChamp } from '../domain/definition';
+import { MODULES } from '../domain/definitions';
 import { stockageMemoire } from '../store/stockage';
 import {
   CLE_ALIGNEMENT,
@@ -13,7 +15,6 @@ import {
   nombreAjustements,
   normaliserAlignement,
   reglagesParDefaut,
-  reinitialiserAlignement,
 } from './alignement';
 
 describe('normalising alignment settings', () => {
@@ -84,7 +85,7 @@ describe('alignment storage', () => {
     });
     expect(chargerAlignement(s, 'module1')).toEqual(ecrit);
     expect(chargerAlignement(s, 'module2').densiteGlobale).toBe('confort');
-    reinitialiserAlignement(s, 'module1');
+    enregistrerAlignement(s, 'module1', reglagesParDefaut());
     expect(chargerAlignement(s, 'module1')).toEqual(reglagesParDefaut());
     expect(chargerAlignement(s, 'module2').densiteGlobale).toBe('confort');
   });
@@ -107,50 +108,123 @@ describe('setting and counting overrides', () => {
   });
 });
 
+const NOM_CLIENT: DefinitionChamp = { cle: 'nom_client', libelle: 'Client', type: 'texte' };
+const PRIX: DefinitionChamp = { cle: 'prix', libelle: 'Prix', type: 'montant' };
+
 describe('effective alignment', () => {
   it('a column set right and one of its cells set left: header and other cells right, that cell left', () => {
     let r = definirColonne(reglagesParDefaut(), 'nom_client', { h: 'right' });
     r = definirCellule(r, 'r2', 'nom_client', { h: 'left' });
-    expect(alignementEffectif(r, LIGNE_ENTETE, 'nom_client', 'texte').h).toBe('right');
-    expect(alignementEffectif(r, 'r1', 'nom_client', 'texte').h).toBe('right');
-    expect(alignementEffectif(r, 'r2', 'nom_client', 'texte').h).toBe('left');
+    expect(alignementEffectif(r, LIGNE_ENTETE, 'nom_client', NOM_CLIENT).h).toBe('right');
+    expect(alignementEffectif(r, 'r1', 'nom_client', NOM_CLIENT).h).toBe('right');
+    expect(alignementEffectif(r, 'r2', 'nom_client', NOM_CLIENT).h).toBe('left');
   });
 
   it('takes v and pad from the cell, then the column, then middle and the table density', () => {
     let r = definirDensite(reglagesParDefaut(), 'compact');
-    expect(alignementEffectif(r, 'r1', 'prix', 'montant')).toEqual({
+    expect(alignementEffectif(r, 'r1', 'prix', PRIX)).toEqual({
       h: 'right',
       v: 'middle',
       pad: 'compact',
     });
     r = definirColonne(r, 'prix', { v: 'top', pad: 'confort' });
     r = definirCellule(r, 'r1', 'prix', { v: 'bottom' });
-    expect(alignementEffectif(r, 'r1', 'prix', 'montant')).toEqual({
+    expect(alignementEffectif(r, 'r1', 'prix', PRIX)).toEqual({
       h: 'right',
       v: 'bottom',
       pad: 'confort',
     });
-    expect(alignementEffectif(r, 'r9', 'prix', 'montant')).toEqual({ h: 'right', v: 'top', pad: 'confort' });
+    expect(alignementEffectif(r, 'r9', 'prix', PRIX)).toEqual({ h: 'right', v: 'top', pad: 'confort' });
+  });
+
+  // What the five modules' lists and documents showed before the alignment followed the
+  // definitions' field facts: read from the build that kept its own lists of keys.
+  const AVANT: Readonly<Record<string, Readonly<Record<string, string>>>> = {
+    module1: {
+      numero_ticket: 'center',
+      date_depot: 'center',
+      date_restitution: 'center',
+      nom_client: 'left',
+      type_intervention: 'left',
+      materiel_modele: 'left',
+      quantite: 'right',
+      prix_unitaire: 'right',
+      montant_total: 'right',
+      montant_verse: 'right',
+      reste_a_payer: 'right',
+      mode_paiement: 'left',
+      statut: 'center',
+      observations: 'left',
+    },
+    module2: {
+      code_service: 'center',
+      designation: 'left',
+      domaine_it: 'left',
+      duree_estimee: 'right',
+      cout_revient: 'right',
+      prix_unitaire: 'right',
+      marge_unitaire: 'left',
+      statut: 'center',
+      observations: 'left',
+    },
+    module3: {
+      code_article: 'center',
+      designation: 'left',
+      categorie: 'left',
+      stock_actuel: 'right',
+      seuil_alerte: 'right',
+      prix_unitaire: 'right',
+      valeur_stock: 'right',
+      statut: 'center',
+      observations: 'left',
+    },
+    module4: {
+      code_client: 'center',
+      nom_complet: 'left',
+      type_client: 'left',
+      telephone: 'left',
+      quartier_zone: 'left',
+      parc_machines: 'left',
+      statut: 'center',
+      observations: 'left',
+    },
+    module5: {
+      numero_piece: 'center',
+      date_operation: 'center',
+      type_operation: 'left',
+      libelle_operation: 'left',
+      mode_paiement: 'left',
+      montant_entree: 'right',
+      montant_sortie: 'right',
+      statut: 'center',
+      observations: 'left',
+    },
+  };
+
+  it.each(MODULES.flatMap((m) => m.champs.map((champ) => ({ module: m.id, cle: champ.cle, champ }))))(
+    'keeps the alignment of $module $cle',
+    ({ module, cle, champ }) => {
+      expect(AVANT[module]?.[cle], 'a field of the five modules missing from the table').toBeDefined();
+      expect(alignementParDefaut(cle, champ)).toBe(AVANT[module][cle]);
+    },
+  );
+
+  it('covers no field the definitions no longer have', () => {
+    const champs = MODULES.flatMap((m) => m.champs.map((c) => `${m.id}.${c.cle}`));
+    expect(Object.entries(AVANT).flatMap(([m, cles]) => Object.keys(cles).map((c) => `${m}.${c}`))).toEqual(
+      champs,
+    );
   });
 
   it.each([
-    ['valeur_stock', 'calcule', 'right'],
-    ['stock_actuel', 'entier', 'right'],
-    ['prix_vente', 'montant', 'right'],
-    ['marge_unitaire', 'calcule', 'left'],
-    ['numero_ticket', 'texte', 'center'],
-    ['code_client', 'texte', 'center'],
-    ['  Reference', 'texte', 'center'],
-    ['date_depot', 'date', 'center'],
-    ['etat_materiel', 'select', 'center'],
-    ['statut', 'statut', 'center'],
-    ['mode_paiement', 'select', 'left'],
-    ['telephone', 'texte', 'left'],
-    ['frais_deplacement', 'texte', 'right'],
-    ['idx', 'texte', 'left'],
-    ['id', 'texte', 'center'],
-    ['id_client', 'texte', 'center'],
-  ] as const)('default alignment of %s (%s) is %s', (cle, type, attendu) => {
-    expect(alignementParDefaut(cle, type)).toBe(attendu);
+    ['montant_remise', 'right'],
+    ['total_general', 'right'],
+    ['code_parc', 'center'],
+    ['  Reference', 'center'],
+    ['numero', 'center'],
+    ['numeroteur', 'left'],
+    ['remarque', 'left'],
+  ])('reads the stored layout key %s, which no definition has, as %s', (cle, attendu) => {
+    expect(alignementParDefaut(cle, undefined)).toBe(attendu);
   });
 });

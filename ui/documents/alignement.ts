@@ -2,8 +2,10 @@
 // and padding overrides of columns and single cells. They apply both to the module's list on
 // screen and to its list documents. Stored values are normalised on every read and write, so a
 // hand-edited or older record can never put an unknown alignment into a layout.
-import type { TypeChamp } from '../domain/definition';
+import type { DefinitionChamp } from '../domain/definition';
+import { alignementColonne } from '../domain/faitsChamps';
 import { ecrireCle, lireCle, type Stockage } from '../store/stockage';
+import { DENSITES } from './geometrie';
 import type { AlignementEffectif, AlignementHorizontal, AlignementVertical, Densite } from './types';
 
 export const CLE_ALIGNEMENT = 'tekvor-table-align-v1';
@@ -27,7 +29,7 @@ export interface ReglagesAlignement {
 
 const HORIZONTAUX: readonly string[] = ['left', 'center', 'right'];
 const VERTICAUX: readonly string[] = ['top', 'middle', 'bottom'];
-const DENSITES_VALIDES: readonly string[] = ['compact', 'normal', 'confort'];
+const DENSITES_VALIDES: readonly string[] = DENSITES;
 
 export function reglagesParDefaut(): ReglagesAlignement {
   return { densiteGlobale: 'normal', colonnes: {}, cellules: {} };
@@ -104,13 +106,6 @@ export function enregistrerAlignement(
   return normalise;
 }
 
-export function reinitialiserAlignement(
-  stockage: Stockage | undefined,
-  moduleId: string,
-): ReglagesAlignement {
-  return enregistrerAlignement(stockage, moduleId, reglagesParDefaut());
-}
-
 function fusionner(existant: Ajustement | undefined, partiel: Ajustement): Ajustement {
   return normaliserAjustement({ ...existant, ...partiel }) ?? {};
 }
@@ -151,40 +146,15 @@ export function nombreAjustements(r: ReglagesAlignement): number {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Default alignment of a field: numbers right, dates, statuses and codes centred, the rest left.
+// Default alignment of a column
 
-const mots = (liste: string): readonly string[] => liste.split(' ');
-const TYPES_NUMERIQUES: readonly TypeChamp[] = ['montant', 'entier'];
-const CLES_NUMERIQUES_CALCULE = mots(
-  'total reste valeur montant cout recette solde net brut prix part ecart arriere avance moyenne note taux qte quantite nb nombre',
-);
-const CLES_NUMERIQUES_AUTRES = mots(
-  'montant prix total reste solde tarif cout recette salaire frais ecolage acompte versement qte quantite moyenne',
-);
-const DEBUTS_CENTRES = mots('code ref reference numero num matricule immatriculation prefixe identifiant');
-const CLES_CENTREES = mots('date statut etat');
-
-function estNumerique(cle: string, type: TypeChamp | string): boolean {
-  // `decimal` is not a field type of this product's modules, but stored layouts may name it.
-  if (TYPES_NUMERIQUES.includes(type as TypeChamp) || type === 'decimal') return true;
-  const c = cle.toLowerCase();
-  const liste = type === 'calcule' ? CLES_NUMERIQUES_CALCULE : CLES_NUMERIQUES_AUTRES;
-  return liste.some((m) => c.includes(m));
-}
-
-function estCentre(cle: string, type: TypeChamp | string): boolean {
-  if (type === 'date' || type === 'statut') return true;
-  const c = cle.trim().toLowerCase();
-  if (DEBUTS_CENTRES.some((m) => c.startsWith(m))) return true;
-  // "id" only as a whole word at the start: `id`, `id_client`, but not `idx`.
-  if (/^id(?![a-z0-9])/.test(c)) return true;
-  return CLES_CENTREES.some((m) => c.includes(m));
-}
-
-export function alignementParDefaut(cle: string, type: TypeChamp | string): AlignementHorizontal {
-  if (estNumerique(cle, type)) return 'right';
-  if (estCentre(cle, type)) return 'center';
-  return 'left';
+/**
+ * The column's field decides (see `alignementColonne`). A stored layout may name a key that no
+ * definition has (a field since removed, a hand-edited record): it is read as a computed field
+ * of that key, so a money-like key goes right, a reference code is centred, the rest goes left.
+ */
+export function alignementParDefaut(cle: string, champ: DefinitionChamp | undefined): AlignementHorizontal {
+  return alignementColonne(champ ?? { cle, libelle: cle, type: 'calcule' });
 }
 
 /** How one cell is laid out: the cell override, else the column override, else the defaults. */
@@ -192,12 +162,12 @@ export function alignementEffectif(
   r: ReglagesAlignement,
   ligneId: string,
   cle: string,
-  type: TypeChamp | string,
+  champ: DefinitionChamp | undefined,
 ): AlignementEffectif {
   const cellule = r.cellules[cleCellule(ligneId, cle)];
   const colonne = r.colonnes[cle];
   return {
-    h: cellule?.h ?? colonne?.h ?? alignementParDefaut(cle, type),
+    h: cellule?.h ?? colonne?.h ?? alignementParDefaut(cle, champ),
     v: cellule?.v ?? colonne?.v ?? 'middle',
     pad: cellule?.pad ?? colonne?.pad ?? r.densiteGlobale ?? 'normal',
   };

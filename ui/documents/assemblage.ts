@@ -74,9 +74,8 @@ export function assemblerListe(
   const { definition, structure, alignement } = ctx;
   const cles = colonnesListe(definition, orientation);
   const champs = cles.map((cle) => champDe(definition, cle));
-  const typeDe = (i: number) => champs[i]?.type ?? 'texte';
   const alignementsEntetes = cles.map((cle, i) =>
-    alignementEffectif(alignement, LIGNE_ENTETE, cle, typeDe(i)),
+    alignementEffectif(alignement, LIGNE_ENTETE, cle, champs[i]),
   );
   const montants = champs.map((c) => c !== undefined && estMontantListe(c));
 
@@ -103,7 +102,7 @@ export function assemblerListe(
     alignements: alignementsEntetes.map((a) => a.h),
     alignementsEntetes,
     alignementsCellules: enregistrements.map((e) =>
-      cles.map((cle, i) => alignementEffectif(alignement, String(e.id ?? ''), cle, typeDe(i))),
+      cles.map((cle, i) => alignementEffectif(alignement, String(e.id ?? ''), cle, champs[i])),
     ),
     densiteTableau: alignement.densiteGlobale,
     signable: true,

@@ -140,7 +140,7 @@ export function largeurChamp(champ: DefinitionChamp): Largeur {
     champ.type === 'statut'
   )
     return MODERE;
-  if (REFERENCE.test(cle)) return MODERE;
+  if (estCleReference(cle)) return MODERE;
   if (champ.type === 'select') {
     const plusLongue = Math.max(0, ...(champ.options ?? []).map((o) => o.length));
     return plusLongue > LONGUEUR_OPTION_GENEREUSE || contientUn(cle, MOTS_LIEU) ? GENEREUX : MODERE;
@@ -171,15 +171,23 @@ export function gabaritColonneBureau(champ: DefinitionChamp, premiere: boolean):
   if (estMontantListe(champ)) return 'montant';
   if (champ.type === 'entier') return 'entier';
   if (champ.type === 'statut') return 'statut';
-  if (premiere && REFERENCE.test(champ.cle.toLowerCase())) return 'reference';
+  if (premiere && estCleReference(champ.cle)) return 'reference';
   if (champ.type === 'texte' && estCleTelephone(champ.cle)) return 'telephone';
   return 'partage';
 }
 
-/** Returns the alignment of a desktop list column: numbers right, dates and status centred. */
-export function alignementBureau(champ: DefinitionChamp): Alignement {
+/** Returns whether a key names a record's reference code (`code_client`, `numero_ticket`, `ref`). */
+export function estCleReference(cle: string): boolean {
+  return REFERENCE.test(cle.trim().toLowerCase());
+}
+
+/**
+ * Returns the default alignment of a column in the desktop list and the list documents: amounts
+ * and whole numbers right, dates, statuses and reference codes centred, the rest left.
+ */
+export function alignementColonne(champ: DefinitionChamp): Alignement {
   if (estMontantListe(champ) || champ.type === 'entier') return 'right';
-  if (champ.type === 'date' || champ.type === 'statut') return 'center';
+  if (champ.type === 'date' || champ.type === 'statut' || estCleReference(champ.cle)) return 'center';
   return 'left';
 }
 

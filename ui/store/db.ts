@@ -23,9 +23,13 @@ export type BaseTekvor = Dexie & {
 /** Opens (creating when needed) a store with this name; tests pass their own name. */
 export function ouvrirBase(nom: string = NOM_BASE): BaseTekvor {
   const db = new Dexie(nom) as BaseTekvor;
-  const schema: Record<string, string> = {};
-  for (const [table, cles] of declarationsTables(MODULES)) schema[table] = schemaDexie(cles);
-  db.version(VERSION_SCHEMA).stores(schema);
+  // Every version is declared, oldest first: Dexie then upgrades a store of any earlier version,
+  // adding the indexes that version lacks over the rows it already holds.
+  for (let version = 1; version <= VERSION_SCHEMA; version++) {
+    const schema: Record<string, string> = {};
+    for (const [table, cles] of declarationsTables(MODULES, version)) schema[table] = schemaDexie(cles);
+    db.version(version).stores(schema);
+  }
   return db;
 }
 

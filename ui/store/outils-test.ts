@@ -1,6 +1,7 @@
 // Helpers shared by the store's tests: a fresh store per test, a predictable clock, and a watch on
 // the reads of one table.
-import type { DBCore } from 'dexie';
+import { readFileSync } from 'node:fs';
+import Dexie, { type DBCore } from 'dexie';
 import { afterEach, beforeEach } from 'vitest';
 import { type BaseTekvor, ouvrirBase } from './db';
 import { horlogeReglee, reglerSources, retablirSourcesSysteme } from './horloge';
@@ -8,6 +9,32 @@ import { horlogeReglee, reglerSources, retablirSourcesSysteme } from './horloge'
 /** A new, empty store under a unique name. */
 export function nouvelleBase(): BaseTekvor {
   return ouvrirBase('test-' + crypto.randomUUID());
+}
+
+/** A database dumped raw by `fabriquer-temoins.test.ts`: the schema that wrote it and every row. */
+export interface BaseTemoin {
+  version_schema: number;
+  schema: Record<string, string>;
+  tables: Record<string, Record<string, unknown>[]>;
+}
+
+/** A file of `store/fixtures/` as text. */
+export function lireTemoin(nom: string): string {
+  return readFileSync(new URL(`./fixtures/${nom}`, import.meta.url), 'utf8');
+}
+
+/**
+ * Writes a témoin's rows under a new name with the témoin's own schema and version, as that
+ * build of the application did, and returns the name, for today's code to open.
+ */
+export async function ecrireBaseTemoin(temoin: BaseTemoin): Promise<string> {
+  const nom = 'test-temoin-' + crypto.randomUUID();
+  const ancienne = new Dexie(nom);
+  ancienne.version(temoin.version_schema).stores(temoin.schema);
+  await ancienne.open();
+  for (const [table, lignes] of Object.entries(temoin.tables)) await ancienne.table(table).bulkAdd(lignes);
+  ancienne.close();
+  return nom;
 }
 
 /** Gives each test a clock that starts at `debut` and moves on by `pasMs` at every reading. */

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { MODULES } from '../domain/definitions';
 import type { DefinitionModule } from '../domain/definition';
-import { clesTableModule, declarationsTables, NOM_BASE } from './schema';
+import { type BaseTemoin, lireTemoin } from './outils-test';
+import { clesTableModule, declarationsTables, NOM_BASE, schemaDexie } from './schema';
 import { ouvrirBase, tableParNom } from './db';
 
 describe('store schema', () => {
@@ -37,6 +38,8 @@ describe('store schema', () => {
       'date_depot',
       'nom_client',
       'type_intervention',
+      'client_id',
+      'numero_serie',
     ]);
     expect(cles.catalogue_services).toEqual([
       ...envelope,
@@ -65,7 +68,14 @@ describe('store schema', () => {
       'date_operation',
       'type_operation',
       'libelle_operation',
+      'ticket_id',
     ]);
+  });
+
+  it('still declares version 1 exactly as the build that wrote the version-1 témoin did', () => {
+    const temoin = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
+    const v1 = Object.fromEntries(declarationsTables(MODULES, 1).map(([t, cles]) => [t, schemaDexie(cles)]));
+    expect(v1).toEqual(temoin.schema);
   });
 
   it.each([

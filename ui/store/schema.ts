@@ -6,7 +6,11 @@ import type { DefinitionModule } from '../domain/definition';
 /** tekvor_ + the identifier with every character that is not an ASCII letter or digit turned into "_". */
 export const NOM_BASE = 'tekvor_' + IDENTIFIANT_APPLICATION.replace(/[^A-Za-z0-9]/g, '_');
 
-export const VERSION_SCHEMA = 1;
+/**
+ * The store's schema version. Every version's declaration stays in `declarationsTables`, so that
+ * Dexie upgrades a store written by any earlier build in place.
+ */
+export const VERSION_SCHEMA = 2;
 
 // LOUD: these names are stored on users' disks. Renaming one needs a schema migration.
 export const TABLE_COMPTES = 'comptes';
@@ -38,11 +42,39 @@ export function clesTableModule(def: DefinitionModule): string[] {
   return cles;
 }
 
-/** Every table of the store with its key list: the fixed tables first, then one per module. */
-export function declarationsTables(modules: readonly DefinitionModule[]): Array<[string, string[]]> {
+/**
+ * Indexes added to module tables after version 1, by the version that added them, then by table.
+ * Version 2: the links between records — a ticket's client and its device's serial number, a
+ * cash operation's ticket. The keys are optional: a record without one is simply left out of
+ * that index, so records written before stay valid as they are.
+ */
+const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly string[]>>>> = {
+  2: {
+    interventions_it: ['client_id', 'numero_serie'],
+    caisse_it: ['ticket_id'],
+  },
+};
+
+/** Keys of a module table at a schema version: those of its definition, then the added indexes. */
+function clesTableModuleEnVersion(def: DefinitionModule, version: number): string[] {
+  const cles = clesTableModule(def);
+  for (let v = 2; v <= version; v++) {
+    for (const nom of INDEX_AJOUTES[v]?.[def.table] ?? []) if (!cles.includes(nom)) cles.push(nom);
+  }
+  return cles;
+}
+
+/**
+ * Every table of the store with its key list at a schema version (today's by default): the fixed
+ * tables first, then one per module.
+ */
+export function declarationsTables(
+  modules: readonly DefinitionModule[],
+  version: number = VERSION_SCHEMA,
+): Array<[string, string[]]> {
   return [
     ...TABLES_FIXES.map(([nom, cles]) => [nom, [...cles]] as [string, string[]]),
-    ...modules.map((m) => [m.table, clesTableModule(m)] as [string, string[]]),
+    ...modules.map((m) => [m.table, clesTableModuleEnVersion(m, version)] as [string, string[]]),
   ];
 }
 

@@ -2,6 +2,7 @@
 // sheets, with the orientation switch, the zoom, paging, and the print, save, share and external
 // actions. The sheets are drawn here from the same description the PDF is made from.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { Dialogue } from '../../commun/Dialogue';
 import { libelleCourtOrientation, ORIENTATIONS } from '../geometrie';
 import type { DescriptionDocument, Orientation, ResultatSortie } from '../types';
 import { FeuilleA4, type TypeVisionneuse } from './FeuilleA4';
@@ -74,23 +75,6 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
   useEffect(() => setIndex((i) => borneFeuille(i, feuilles.length)), [feuilles.length]);
 
   const { onFermer } = p;
-  // Escape closes the viewer and goes no further: the screen behind must not see it.
-  useEffect(() => {
-    const surTouche = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      onFermer();
-    };
-    window.addEventListener('keydown', surTouche, true);
-    return () => window.removeEventListener('keydown', surTouche, true);
-  }, [onFermer]);
-
-  useEffect(() => {
-    const precedent = document.activeElement as HTMLElement | null;
-    boite.current?.querySelector<HTMLElement>('button')?.focus();
-    return () => precedent?.focus?.();
-  }, []);
 
   const mesurer = useCallback(() => {
     const s = scene.current;
@@ -203,159 +187,154 @@ export function VisionneuseA4(p: ProprietesVisionneuse) {
   const choisirMode = (m: ModeZoom) => setMode(m);
 
   return (
-    <div className="fond-visionneuse">
-      <div
-        ref={boite}
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Visualiseur PDF A4 : ${d.titre}`}
-        className={`visionneuse-a4${pleinEcran ? ' plein-ecran' : ''}${outilsOuverts ? ' outils-ouverts' : ''}`}
-      >
-        <div className="visionneuse-barre visionneuse-haut">
-          <button type="button" className="bouton" aria-label="Retour à l'écran précédent" onClick={onFermer}>
-            Retour
+    // Escape closes the viewer, full screen or not, and goes no further: the screen behind must
+    // not see it.
+    <Dialogue
+      ref={boite}
+      nom={`Visualiseur PDF A4 : ${d.titre}`}
+      fermer={onFermer}
+      classeFond="fond-visionneuse"
+      className={`visionneuse-a4${pleinEcran ? ' plein-ecran' : ''}${outilsOuverts ? ' outils-ouverts' : ''}`}
+    >
+      <div className="visionneuse-barre visionneuse-haut">
+        <button type="button" className="bouton" aria-label="Retour à l'écran précédent" onClick={onFermer}>
+          Retour
+        </button>
+        <strong className="visionneuse-titre" title={d.titre}>
+          {d.titre}
+        </strong>
+        {pleinEcran ? (
+          <button type="button" className="bouton" onClick={basculerPleinEcran}>
+            Réduire
           </button>
-          <strong className="visionneuse-titre" title={d.titre}>
-            {d.titre}
-          </strong>
-          {pleinEcran ? (
-            <button type="button" className="bouton" onClick={basculerPleinEcran}>
-              Réduire
-            </button>
-          ) : (
+        ) : (
+          <button
+            type="button"
+            className="bouton visionneuse-outils"
+            aria-expanded={outilsOuverts}
+            aria-controls="visionneuse-zoom"
+            onClick={() => setOutilsOuverts((o) => !o)}
+          >
+            Affichage
+          </button>
+        )}
+        <button
+          type="button"
+          className="bouton"
+          aria-label="Fermer le visualiseur documentaire"
+          onClick={onFermer}
+        >
+          Fermer
+        </button>
+      </div>
+      <div id="visionneuse-zoom" className="visionneuse-barre visionneuse-zoom">
+        <div role="radiogroup" aria-label="Orientation A4" className="visionneuse-groupe">
+          {ORIENTATIONS.map((o) => (
             <button
+              key={o}
               type="button"
-              className="bouton visionneuse-outils"
-              aria-expanded={outilsOuverts}
-              aria-controls="visionneuse-zoom"
-              onClick={() => setOutilsOuverts((o) => !o)}
+              role="radio"
+              aria-checked={d.orientation === o}
+              className={`bouton${d.orientation === o ? ' actif' : ''}`}
+              onClick={() => d.orientation !== o && p.onOrientation(o)}
             >
-              Affichage
+              {libelleCourtOrientation(o)}
             </button>
-          )}
+          ))}
+        </div>
+        <div className="visionneuse-groupe">
           <button
             type="button"
             className="bouton"
-            aria-label="Fermer le visualiseur documentaire"
-            onClick={onFermer}
+            aria-label="Zoom arrière"
+            onClick={() => zoomer(zoomArriere)}
           >
-            Fermer
+            −
+          </button>
+          <span className="visionneuse-indicateur" aria-live="polite">
+            {indicateurZoom(zoom)}
+          </span>
+          <button type="button" className="bouton" aria-label="Zoom avant" onClick={() => zoomer(zoomAvant)}>
+            +
+          </button>
+          {AJUSTEMENTS.map(([m, titre, libelle]) => (
+            <button
+              key={m}
+              type="button"
+              className={`bouton ajustement${mode === m ? ' actif' : ''}`}
+              title={titre}
+              onClick={() => choisirMode(m)}
+            >
+              {libelle}
+            </button>
+          ))}
+          <button type="button" className="bouton" onClick={basculerPleinEcran}>
+            Plein écran
           </button>
         </div>
-        <div id="visionneuse-zoom" className="visionneuse-barre visionneuse-zoom">
-          <div role="radiogroup" aria-label="Orientation A4" className="visionneuse-groupe">
-            {ORIENTATIONS.map((o) => (
-              <button
-                key={o}
-                type="button"
-                role="radio"
-                aria-checked={d.orientation === o}
-                className={`bouton${d.orientation === o ? ' actif' : ''}`}
-                onClick={() => d.orientation !== o && p.onOrientation(o)}
-              >
-                {libelleCourtOrientation(o)}
-              </button>
-            ))}
-          </div>
-          <div className="visionneuse-groupe">
-            <button
-              type="button"
-              className="bouton"
-              aria-label="Zoom arrière"
-              onClick={() => zoomer(zoomArriere)}
-            >
-              −
-            </button>
-            <span className="visionneuse-indicateur" aria-live="polite">
-              {indicateurZoom(zoom)}
-            </span>
-            <button
-              type="button"
-              className="bouton"
-              aria-label="Zoom avant"
-              onClick={() => zoomer(zoomAvant)}
-            >
-              +
-            </button>
-            {AJUSTEMENTS.map(([m, titre, libelle]) => (
-              <button
-                key={m}
-                type="button"
-                className={`bouton ajustement${mode === m ? ' actif' : ''}`}
-                title={titre}
-                onClick={() => choisirMode(m)}
-              >
-                {libelle}
-              </button>
-            ))}
-            <button type="button" className="bouton" onClick={basculerPleinEcran}>
-              Plein écran
-            </button>
-          </div>
-          <div className="visionneuse-groupe visionneuse-pages">
-            <button
-              type="button"
-              className="bouton"
-              disabled={courante.index === 0}
-              onClick={() => setIndex((i) => Math.max(0, i - 1))}
-            >
-              Préc.
-            </button>
-            <span className="visionneuse-page">
-              Page {courante.index + 1} / {courante.total}
-            </span>
-            <button
-              type="button"
-              className="bouton"
-              disabled={courante.index >= derniere}
-              onClick={() => setIndex((i) => Math.min(derniere, i + 1))}
-            >
-              Suiv.
-            </button>
-          </div>
+        <div className="visionneuse-groupe visionneuse-pages">
+          <button
+            type="button"
+            className="bouton"
+            disabled={courante.index === 0}
+            onClick={() => setIndex((i) => Math.max(0, i - 1))}
+          >
+            Préc.
+          </button>
+          <span className="visionneuse-page">
+            Page {courante.index + 1} / {courante.total}
+          </span>
+          <button
+            type="button"
+            className="bouton"
+            disabled={courante.index >= derniere}
+            onClick={() => setIndex((i) => Math.min(derniere, i + 1))}
+          >
+            Suiv.
+          </button>
         </div>
-        <div ref={scene} className="visionneuse-scene" data-testid="scene-a4">
-          <div className="visionneuse-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
-            <div ref={feuille} className="visionneuse-echelle" style={{ transform: `scale(${zoom})` }}>
-              <FeuilleA4 description={d} feuille={courante} type={p.type} />
-            </div>
-          </div>
-        </div>
-        <div className="visionneuse-barre visionneuse-bas">
-          {ligneStatut && (
-            <span className="visionneuse-statut" role="status" title={ligneStatut}>
-              {ligneStatut}
-            </span>
-          )}
-          <div className="visionneuse-actions">
-            <button
-              type="button"
-              className="bouton"
-              onClick={() => void avecStatut(`Ouverture de la boîte d'impression A4 ${court}…`, p.onImprimer)}
-            >
-              Imprimer
-            </button>
-            <button
-              type="button"
-              className="bouton principal"
-              onClick={() => void avecStatut(`Enregistrement du PDF A4 ${court}…`, p.onEnregistrerPdf)}
-            >
-              Enregistrer PDF
-            </button>
-            <button type="button" className="bouton" onClick={() => void partager()}>
-              Partager
-            </button>
-            <button
-              type="button"
-              className="bouton"
-              title="Ouvrir dans une application PDF externe (facultatif)"
-              onClick={() => void p.onExterne()}
-            >
-              Externe
-            </button>
+      </div>
+      <div ref={scene} className="visionneuse-scene" data-testid="scene-a4">
+        <div className="visionneuse-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
+          <div ref={feuille} className="visionneuse-echelle" style={{ transform: `scale(${zoom})` }}>
+            <FeuilleA4 description={d} feuille={courante} type={p.type} />
           </div>
         </div>
       </div>
-    </div>
+      <div className="visionneuse-barre visionneuse-bas">
+        {ligneStatut && (
+          <span className="visionneuse-statut" role="status" title={ligneStatut}>
+            {ligneStatut}
+          </span>
+        )}
+        <div className="visionneuse-actions">
+          <button
+            type="button"
+            className="bouton"
+            onClick={() => void avecStatut(`Ouverture de la boîte d'impression A4 ${court}…`, p.onImprimer)}
+          >
+            Imprimer
+          </button>
+          <button
+            type="button"
+            className="bouton principal"
+            onClick={() => void avecStatut(`Enregistrement du PDF A4 ${court}…`, p.onEnregistrerPdf)}
+          >
+            Enregistrer PDF
+          </button>
+          <button type="button" className="bouton" onClick={() => void partager()}>
+            Partager
+          </button>
+          <button
+            type="button"
+            className="bouton"
+            title="Ouvrir dans une application PDF externe (facultatif)"
+            onClick={() => void p.onExterne()}
+          >
+            Externe
+          </button>
+        </div>
+      </div>
+    </Dialogue>
   );
 }

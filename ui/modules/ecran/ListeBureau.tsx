@@ -121,7 +121,7 @@ const Enregistrement = memo(function Enregistrement({
           <td
             key={champ.cle}
             className={`cellule-bureau gabarit-${gabarit}${cleChoisie === champ.cle ? ' cellule-choisie' : ''}`}
-            style={styleAlignement(alignementEffectif(alignement, id, champ.cle, champ.type))}
+            style={styleAlignement(alignementEffectif(alignement, id, champ.cle, champ))}
             title={texte}
             onClick={() =>
               alignementActif ? onChoisir({ ligneId: id, cle: champ.cle }, 'cellule', false) : onOuvrir(e)
@@ -203,7 +203,7 @@ export function ListeBureau(props: ProprietesListeBureau) {
             </th>
             {colonnes.map(({ champ }) => {
               const marque = marqueTri(champ, p.tri);
-              const a = alignementEffectif(p.alignement, LIGNE_ENTETE, champ.cle, champ.type);
+              const a = alignementEffectif(p.alignement, LIGNE_ENTETE, champ.cle, champ);
               const entete = { ligneId: LIGNE_ENTETE, cle: champ.cle };
               const choisi = p.choisie?.ligneId === LIGNE_ENTETE && p.choisie.cle === champ.cle;
               return (

@@ -50,7 +50,7 @@ export function alignementAffiche(
 ): AlignementEffectif {
   if (!choisie) return { h: 'left', v: 'middle', pad: r.densiteGlobale };
   const champ = def.champs.find((c) => c.cle === choisie.cle);
-  return alignementEffectif(r, choisie.ligneId, choisie.cle, champ?.type ?? 'texte');
+  return alignementEffectif(r, choisie.ligneId, choisie.cle, champ);
 }
 
 export function cibleAlignement(

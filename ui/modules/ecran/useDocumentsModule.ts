@@ -14,6 +14,7 @@ import {
 import {
   assemblerFiche,
   assemblerFicheVierge,
+  orientationFicheVierge,
   assemblerListe,
   resumeWhatsApp,
   type ContexteDocument,
@@ -142,8 +143,7 @@ export function useDocumentsModule({ definition: def, structure, services, signa
     imprimerFiche: (e: Enregistrement) =>
       imprimer(assemblerFiche(contexte(), e, titreFiche, orientationFiche)),
     ficheVierge: async () => {
-      // The list orientation chosen during this visit also sets the blank form's.
-      const o = listeChangee ? orientationListe : orientationDe(stockage, 'vierge');
+      const o = orientationFicheVierge(listeChangee, orientationListe, orientationDe(stockage, 'vierge'));
       const desc = assemblerFicheVierge(contexte(), o);
       signaler(await fluxFicheVierge(desc, nomFichierVierge(def.id, o), sorties));
     },
