@@ -61,6 +61,11 @@ int set_non_blocking(const Socket& listener) {
   return 0;
 }
 
+void offer_connections_with_data(const Socket& listener, int seconds) {
+  // Refused by an old kernel: connections are then offered as soon as they open, as elsewhere.
+  ::setsockopt(fd_of(listener), IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+}
+
 Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFailure& failure) {
   // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
   // block, bounded by the connection's time-outs.

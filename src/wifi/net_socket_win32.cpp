@@ -71,6 +71,10 @@ std::variant<Socket, int> listen_on(std::uint16_t port, bool loopback_only) {
   return s;
 }
 
+// Winsock has no such option: each connection is offered as soon as it opens, and its thread
+// waits for the request like for any later read.
+void offer_connections_with_data(const Socket&, int) {}
+
 std::variant<std::uint16_t, int> bound_port(const Socket& listener) {
   sockaddr_in bound{};
   int len = sizeof bound;
