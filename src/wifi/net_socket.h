@@ -64,12 +64,10 @@ void offer_connections_with_data(const Socket& listener, int seconds);
 
 /// How an accept ended when it gave no connection.
 enum class AcceptFailure { None, TryAgain, Pause };
-/// Accepts one connection; its reads and writes block (bounded by the caller's waits). The peer's
-/// address is set on success; else `failure` says whether to pause before the next try.
+/// Accepts one connection; its reads and writes block (bounded by the caller's waits), and what
+/// is written on it leaves at once (no Nagle delay). The peer's address is set on success; else
+/// `failure` says whether to pause before the next try.
 Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFailure& failure);
-
-/// Sends answers as soon as they are written.
-void set_no_delay(const Socket& conn);
 
 using Clock = std::chrono::steady_clock;
 enum class Readiness { Read, Write };

@@ -39,6 +39,9 @@ std::variant<Socket, int> listen_on(std::uint16_t port, bool loopback_only) {
   // a live listener still refuses the bind.
   const int yes = 1;
   ::setsockopt(fd_of(s), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  // Accepted connections inherit it on Linux: answers leave as soon as they are written, without
+  // one more call per connection.
+  ::setsockopt(fd_of(s), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(loopback_only ? INADDR_LOOPBACK : INADDR_ANY);
@@ -82,11 +85,6 @@ Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFail
   failure = AcceptFailure::None;
   peer = ntohl(from.sin_addr.s_addr);
   return conn;
-}
-
-void set_no_delay(const Socket& conn) {
-  const int no_delay = 1;
-  ::setsockopt(fd_of(conn), IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
 }
 
 bool wait_ready(const Socket& s, Readiness what, Clock::time_point deadline, int cap_ms) {

@@ -101,14 +101,13 @@ Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFail
   // An accepted socket inherits the listener's non-blocking mode on Windows, which is what the
   // engine wants: a send or receive never blocks past its wait (a large answer to a slow reader
   // is sent in parts).
+  // Answers leave as soon as they are written (whether the listener's setting would be inherited
+  // is not documented on Windows).
+  const BOOL no_delay = TRUE;
+  ::setsockopt(raw(conn), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof no_delay);
   failure = AcceptFailure::None;
   peer = ntohl(from.sin_addr.s_addr);
   return conn;
-}
-
-void set_no_delay(const Socket& conn) {
-  const BOOL no_delay = TRUE;
-  ::setsockopt(raw(conn), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof no_delay);
 }
 
 bool wait_ready(const Socket& s, Readiness what, Clock::time_point deadline, int cap_ms) {

@@ -142,8 +142,6 @@ std::string dotted(std::uint32_t address) {
 /// the end is never refused for its own previous connection.
 void handle_connection(Socket conn, std::uint32_t peer, std::optional<ConnectionSlot>& slot, WifiRuntime& runtime,
                        const AssetTable& assets, Admission& admission) {
-  net::set_no_delay(conn);
-
   std::optional<BodyReservation> reservation;
   ReadOutcome outcome;
   {
