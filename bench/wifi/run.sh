@@ -13,8 +13,10 @@ if [[ "${1:-}" == "--soak" ]]; then exec bench/wifi/soak.sh; fi
 BUILD_DIR="${BUILD_DIR:-build-wifi}"
 DURATION="${DURATION:-3s}"
 ROUNDS="${ROUNDS:-3}"
-OURS_PORT="${OURS_PORT:-48120}"
-NGINX_PORT="${NGINX_PORT:-48121}"
+# Below the system's range of client ports (32768-60999 on Linux): after a few rounds wrk's
+# closed connections hold most of that range in TIME_WAIT, and a listener there fails to bind.
+OURS_PORT="${OURS_PORT:-28120}"
+NGINX_PORT="${NGINX_PORT:-28121}"
 
 cmake --build "$BUILD_DIR" --target wifi_bench_server >/dev/null
 work=$(mktemp -d)

@@ -10,7 +10,7 @@ BUILD_DIR="${BUILD_DIR:-build-wifi}"
 SOAK="${SOAK:-60}"
 SLOW="${SLOW:-200}"
 CLIENTS="${CLIENTS:-16}"
-PORT="${OURS_PORT:-48130}"
+PORT="${OURS_PORT:-28130}"  # below the client ports that wrk leaves in TIME_WAIT
 
 cmake --build "$BUILD_DIR" --target wifi_bench_server >/dev/null
 work=$(mktemp -d)

@@ -42,6 +42,10 @@ inline constexpr std::uint16_t kWifiDefaultPort = 47820;
 inline constexpr std::uint32_t kWifiPortsTried = 10;
 /// Longest wait on the listener before the running flag is read again, in milliseconds.
 inline constexpr int kWifiAcceptPollMs = 30;
+/// On Linux a connection is offered to the server once its first bytes arrive, or once it has
+/// sent nothing for this long, in seconds (the system rounds it to one resent handshake, about
+/// 1 s); from then on it is judged like any other: caps, then the head deadline.
+inline constexpr int kWifiAcceptDeferSeconds = 1;
 /// Pause of the accept loop after an accept error other than "nothing waiting", in milliseconds.
 inline constexpr int kWifiAcceptErrorPauseMs = 60;
 /// Longest wait for one read, and for one write to make progress, on a connection, in seconds.

@@ -56,15 +56,18 @@ std::variant<Socket, int> listen_on(std::uint16_t port, bool loopback_only = fal
 std::variant<std::uint16_t, int> bound_port(const Socket& listener);
 /// Makes accepts on `listener` return at once when nobody waits; 0 or the error number.
 int set_non_blocking(const Socket& listener);
+/// Where the system allows it (Linux), `listener` offers a connection only once its first bytes
+/// have arrived, at most `seconds` after it opened: the thread that takes it reads at once
+/// instead of going back to sleep until the request comes, and a connection that sends nothing
+/// holds no thread meanwhile. Elsewhere nothing changes.
+void offer_connections_with_data(const Socket& listener, int seconds);
 
 /// How an accept ended when it gave no connection.
 enum class AcceptFailure { None, TryAgain, Pause };
-/// Accepts one connection; its reads and writes block (bounded by the caller's waits). The peer's
-/// address is set on success; else `failure` says whether to pause before the next try.
+/// Accepts one connection; its reads and writes block (bounded by the caller's waits), and what
+/// is written on it leaves at once (no Nagle delay). The peer's address is set on success; else
+/// `failure` says whether to pause before the next try.
 Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFailure& failure);
-
-/// Sends answers as soon as they are written.
-void set_no_delay(const Socket& conn);
 
 using Clock = std::chrono::steady_clock;
 enum class Readiness { Read, Write };

@@ -39,6 +39,9 @@ std::variant<Socket, int> listen_on(std::uint16_t port, bool loopback_only) {
   // a live listener still refuses the bind.
   const int yes = 1;
   ::setsockopt(fd_of(s), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  // Accepted connections inherit it on Linux: answers leave as soon as they are written, without
+  // one more call per connection.
+  ::setsockopt(fd_of(s), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(loopback_only ? INADDR_LOOPBACK : INADDR_ANY);
@@ -61,6 +64,11 @@ int set_non_blocking(const Socket& listener) {
   return 0;
 }
 
+void offer_connections_with_data(const Socket& listener, int seconds) {
+  // Refused by an old kernel: connections are then offered as soon as they open, as elsewhere.
+  ::setsockopt(fd_of(listener), IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+}
+
 Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFailure& failure) {
   // Accepted sockets do not inherit the listener's O_NONBLOCK on Linux: reads and writes
   // block, bounded by the connection's time-outs.
@@ -77,11 +85,6 @@ Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFail
   failure = AcceptFailure::None;
   peer = ntohl(from.sin_addr.s_addr);
   return conn;
-}
-
-void set_no_delay(const Socket& conn) {
-  const int no_delay = 1;
-  ::setsockopt(fd_of(conn), IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
 }
 
 bool wait_ready(const Socket& s, Readiness what, Clock::time_point deadline, int cap_ms) {

@@ -71,6 +71,10 @@ std::variant<Socket, int> listen_on(std::uint16_t port, bool loopback_only) {
   return s;
 }
 
+// Winsock has no such option: each connection is offered as soon as it opens, and its thread
+// waits for the request like for any later read.
+void offer_connections_with_data(const Socket&, int) {}
+
 std::variant<std::uint16_t, int> bound_port(const Socket& listener) {
   sockaddr_in bound{};
   int len = sizeof bound;
@@ -97,14 +101,13 @@ Socket accept_connection(const Socket& listener, std::uint32_t& peer, AcceptFail
   // An accepted socket inherits the listener's non-blocking mode on Windows, which is what the
   // engine wants: a send or receive never blocks past its wait (a large answer to a slow reader
   // is sent in parts).
+  // Answers leave as soon as they are written (whether the listener's setting would be inherited
+  // is not documented on Windows).
+  const BOOL no_delay = TRUE;
+  ::setsockopt(raw(conn), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof no_delay);
   failure = AcceptFailure::None;
   peer = ntohl(from.sin_addr.s_addr);
   return conn;
-}
-
-void set_no_delay(const Socket& conn) {
-  const BOOL no_delay = TRUE;
-  ::setsockopt(raw(conn), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof no_delay);
 }
 
 bool wait_ready(const Socket& s, Readiness what, Clock::time_point deadline, int cap_ms) {

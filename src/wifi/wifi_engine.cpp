@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/limits.h"
 #include "wifi/http_request.h"
@@ -80,6 +81,17 @@ struct ReadOutcome {
   bool may_still_send = false;
 };
 
+/// Reads what has arrived, waiting for it only when nothing has (the request is usually there
+/// already: the listener offers connections once their first bytes arrived). 0 when the peer
+/// closed, a read failed, one wait passed the read time-out or `deadline` passed.
+std::size_t receive_within(const Socket& conn, char* buffer, std::size_t size, Clock::time_point deadline) {
+  while (true) {
+    const net::Transfer got = net::receive_some(conn, buffer, size);
+    if (!got.again) return got.bytes;
+    if (!wait_ready(conn, Readiness::Read, deadline, limits::kWifiReadTimeoutSeconds * 1000)) return 0;
+  }
+}
+
 /// Reads one request within its deadlines, feeding every byte read to the request parser. The
 /// body's room is taken from the shared budget once its length is known, before it is read.
 ReadOutcome read_request(const Socket& conn, Admission& admission, std::optional<BodyReservation>& reservation) {
@@ -107,13 +119,8 @@ ReadOutcome read_request(const Socket& conn, Admission& admission, std::optional
       buffer.reserve(find_header_end(buffer).value_or(buffer.size()) +
                      static_cast<std::size_t>(parsed.request.content_length));
     }
-    const auto deadline = parsed.head_complete ? request_deadline : head_deadline;
-    std::size_t n = 0;
-    if (wait_ready(conn, Readiness::Read, deadline, limits::kWifiReadTimeoutSeconds * 1000)) {
-      const net::Transfer got = net::receive_some(conn, chunk.data(), chunk.size());
-      if (got.again) continue;
-      n = got.bytes;
-    }
+    const std::size_t n =
+        receive_within(conn, chunk.data(), chunk.size(), parsed.head_complete ? request_deadline : head_deadline);
     // Closed, failed or out of time: a missing header end drops the request, a short body is
     // handled as received.
     if (n == 0) {
@@ -135,8 +142,6 @@ std::string dotted(std::uint32_t address) {
 /// the end is never refused for its own previous connection.
 void handle_connection(Socket conn, std::uint32_t peer, std::optional<ConnectionSlot>& slot, WifiRuntime& runtime,
                        const AssetTable& assets, Admission& admission) {
-  net::set_no_delay(conn);
-
   std::optional<BodyReservation> reservation;
   ReadOutcome outcome;
   {
@@ -250,22 +255,27 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
       return;
     }
     auto idle_since = std::chrono::steady_clock::now();
+    // Under load the next connection is often already waiting when one is served: it is taken at
+    // once, without going to sleep on the listener and being woken for it.
+    bool just_served = false;
     while (true) {
       // The running flag is looked at every pause; a connection is taken as soon as it waits.
       if (!keep_running()) {
         leave_waiting();
         return;
       }
-      const int n = wait_set->wait(limits::kWifiAcceptPollMs);
-      if (n <= 0) {
-        if (n < 0) pause_ms(limits::kWifiAcceptErrorPauseMs);
-        // A thread idle for a while ends, as long as another one still waits.
-        if (std::chrono::steady_clock::now() - idle_since > std::chrono::seconds(limits::kWifiWorkerIdleSeconds) &&
-            leave_if_others_wait())
-          return;
-        continue;
+      if (!std::exchange(just_served, false)) {
+        const int n = wait_set->wait(limits::kWifiAcceptPollMs);
+        if (n <= 0) {
+          if (n < 0) pause_ms(limits::kWifiAcceptErrorPauseMs);
+          // A thread idle for a while ends, as long as another one still waits.
+          if (std::chrono::steady_clock::now() - idle_since > std::chrono::seconds(limits::kWifiWorkerIdleSeconds) &&
+              leave_if_others_wait())
+            return;
+          continue;
+        }
+        if (!keep_running()) continue;  // stopped while waiting: take no more connections
       }
-      if (!keep_running()) continue;  // stopped while waiting: take no more connections
       std::uint32_t peer_address = 0;
       net::AcceptFailure failure = net::AcceptFailure::None;
       Socket conn = net::accept_connection(listener_, peer_address, failure);
@@ -291,6 +301,7 @@ class ServerRun : public std::enable_shared_from_this<ServerRun> {
       slot.reset();
       if (!enter_waiting()) return;
       idle_since = std::chrono::steady_clock::now();
+      just_served = true;
     }
   }
 
@@ -339,6 +350,7 @@ StartOutcome start_server(std::uint16_t requested_port, const AssetTable& assets
   if (const auto* err = std::get_if<int>(&bound)) return "Adresse locale indisponible : " + describe(*err);
   if (const int err = net::set_non_blocking(listener); err != 0)
     return "Configuration socket impossible : " + describe(err);
+  net::offer_connections_with_data(listener, limits::kWifiAcceptDeferSeconds);
   const std::string ip = find_local_address();
   {
     const std::lock_guard<std::mutex> guard(*runtime.lock);
