@@ -28,7 +28,6 @@ export type ProprietesEcranCourant = Pick<
   | 'actions'
   | 'module'
   | 'equipe'
-  | 'servicesModule'
 > & { modeTelephone: boolean };
 
 export function EcranCourant(p: ProprietesEcranCourant) {
@@ -65,7 +64,6 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           devise={p.profil.devise}
           structure={p.profil}
           formation={p.formation}
-          services={p.servicesModule}
           {...p.module}
         />
       )}

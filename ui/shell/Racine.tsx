@@ -49,11 +49,9 @@ import { messageErreur } from '../domain/erreurs';
 import { hexAleatoire } from '../identity/secrets';
 import { servicesEquipeNavigateur } from '../team/collaborateurs';
 import { useEquipePrincipal } from '../team/principal/useEquipePrincipal';
-import {
-  AUCUN_CHANGEMENT,
-  ajouterChangements,
-  type ChangementsExternes,
-} from '../modules/ecran/changementsExternes';
+import { MODULES } from '../domain/definitions';
+import { FournisseurDonnees, useChangements } from '../donnees/ContexteDonnees';
+import { accesLocal } from '../donnees/local';
 import { useModeCollaborateur } from './useModeCollaborateur';
 import { DialogueConflit } from '../echanges/DialogueConflit';
 import { AvisRacine } from './AvisRacine';
@@ -83,8 +81,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   });
   const [profil, setProfil] = useState<ProfilStructure>(() => superposerProfil(PROFIL_PAR_DEFAUT));
   const [compteurs, setCompteurs] = useState<Compteurs>(compteursVides);
-  // Collaborators' changes that reached the store, so that an open list reads them again.
-  const [changementsExternes, setChangementsExternes] = useState<ChangementsExternes>(AUCUN_CHANGEMENT);
   const [nav, setNavEtat] = useState<EtatNavigation>(NAVIGATION_INITIALE);
   const [theme, setTheme] = useState<Theme>(() => lireThemeAppareil(local));
   const [formation, setFormation] = useState(false);
@@ -132,15 +128,9 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     utilisateur: compte?.identifiant ?? 'proprietaire',
     profil,
     services: servicesEquipe,
-    surDonneesAppliquees: (cibles) => {
-      // Counting reads every table: only the home screen shows the counts, and arriving there
-      // counts again anyway.
-      if (navRef.current.ecran === 'accueil') void rafraichirCompteurs();
-      setChangementsExternes((c) => ajouterChangements(c, cibles));
-    },
   });
   const estCollaborateur = detection?.mode === 'collaborateur';
-  const collab = useModeCollaborateur({ actif: estCollaborateur, db, session, local, maintenant });
+  const collab = useModeCollaborateur({ actif: estCollaborateur, session, local, maintenant });
   // The latest cycle trigger, for callbacks that must keep their identity.
   const declencherCycleRef = useRef(equipe.declencherCycle);
   declencherCycleRef.current = equipe.declencherCycle;
@@ -238,6 +228,23 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
   );
 
   const compteActif = estCollaborateur ? collab.compte : compte;
+  const enEquipe = estCollaborateur && collab.compte !== null && collab.etat !== null;
+  // The device's one records access: the team server on a signed-in phone, else this device's
+  // store (training mode always).
+  const utilisateur = compteActif?.identifiant ?? '';
+  const acces = useMemo(
+    () => (enEquipe && !formation ? collab.acces : accesLocal(db, { utilisateur, formation })),
+    [enEquipe, formation, collab.acces, db, utilisateur],
+  );
+  // Counting reads every table: only the home screen shows the counts, and arriving there counts
+  // again anyway. A phone's counts follow its copy.
+  useChangements(
+    acces,
+    MODULES.map((m) => m.table),
+    () => void rafraichirCompteurs(),
+    undefined,
+    !enEquipe && nav.ecran === 'accueil',
+  );
   const permissions = permissionsRole(compteActif?.role);
   const ctxNav = useMemo(
     () => ({ permissions, collaborateur: estCollaborateur }),
@@ -294,11 +301,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     },
     [ouvrirModule],
   );
-  const surDonneesModifiees = useCallback(() => {
-    void rafraichirCompteurs();
-    // Collaborators see a local change at once, not at the next timed cycle.
-    void declencherCycleRef.current();
-  }, [rafraichirCompteurs]);
+  // Collaborators see a local change at once, not at the next timed cycle.
+  const surDonneesModifiees = useCallback(() => void declencherCycleRef.current(), []);
   const enregistrerRetourModule = useCallback((g: (() => boolean) | null) => {
     retourModuleRef.current = g;
   }, []);
@@ -366,7 +370,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         />
       </>
     );
-  const enEquipe = estCollaborateur && collab.compte !== null && collab.etat !== null;
   if (!enEquipe && (comptes.length === 0 || !compte))
     return (
       <>
@@ -398,7 +401,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           changerProfil: () => undefined,
           // The data live on the principal; the next refresh shows the change.
           surDonneesModifiees: () => undefined,
-          changementsExternes: collab.changementsExternes,
           avis: collab.message,
           signaler: collab.setMessage,
         }
@@ -410,13 +412,12 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           rafraichirCompteurs,
           changerProfil: setProfil,
           surDonneesModifiees,
-          changementsExternes,
           avis,
           signaler: setAvis,
         };
 
   return (
-    <>
+    <FournisseurDonnees acces={acces}>
       {enEquipe && collab.etat && (
         <BanniereConnexion
           etat={collab.etat}
@@ -439,7 +440,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         affichage={affichage.prefs}
         formation={formation}
         equipe={equipe}
-        servicesModule={enEquipe ? collab.servicesModule : undefined}
         actions={{
           ouvrirEcran,
           ouvrirModule,
@@ -461,7 +461,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           surDemarrerFormation,
           surDonneesModifiees: appareil.surDonneesModifiees,
           enregistrerRetour: enregistrerRetourModule,
-          changementsExternes: appareil.changementsExternes,
           surAvis: appareil.signaler,
         }}
       />
@@ -475,6 +474,6 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
         surDonneesModifiees={appareil.surDonneesModifiees}
         resolutionCollaborateur={enEquipe ? collab.resolution : undefined}
       />
-    </>
+    </FournisseurDonnees>
   );
 }

@@ -5,7 +5,6 @@ import type { ProfilStructure } from '../domain/profilStructure';
 import type { Permissions } from '../domain/roles';
 import type { EtatFenetre } from '../commun/useFenetre';
 import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
-import type { ServicesModule } from '../modules/ecran/servicesModule';
 import type { BaseTekvor } from '../store/db';
 import type { Compteurs } from '../store/lecture';
 import type { PreferencesAffichage } from './affichage';
@@ -52,8 +51,6 @@ export interface ProprietesCoquille {
   formation: boolean;
   /** The team on the principal: server, cycles, invitations. */
   equipe: EquipePrincipal;
-  /** The module screen's services on a collaborator device (records through the team server). */
-  servicesModule?: Partial<ServicesModule>;
   actions: ActionsCoquille;
   /** The module screen's notifications, stable across renders. */
   module: Pick<
@@ -63,7 +60,6 @@ export interface ProprietesCoquille {
     | 'surDemarrerFormation'
     | 'surDonneesModifiees'
     | 'enregistrerRetour'
-    | 'changementsExternes'
     | 'surAvis'
   >;
 }
