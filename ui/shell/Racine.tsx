@@ -118,7 +118,13 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
       <Coquille
         services={services}
         db={db}
-        appareil={{ ...vue, permissions, collaborateur: enEquipe }}
+        appareil={{
+          compte: vue.compte,
+          permissions,
+          collaborateur: enEquipe,
+          profil: vue.profil,
+          compteurs: vue.compteurs,
+        }}
         presentation={{
           fenetre,
           theme: presentation.theme,
