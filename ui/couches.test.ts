@@ -3,6 +3,7 @@
 //   domain   — definitions and rules, pure: no application code, no package
 //   host     — the typed bridge client
 //   store    — the only code that touches Dexie (and the key-value storage adapter)
+//   donnees  — the one records access screens use, with its one change feed
 //   commun   — small interface pieces every screen uses (window facts, icons)
 //   identity — owner set-up, unlock, automatic lock
 //   echanges — backup, restore and sync controls, the conflict dialog
@@ -17,6 +18,7 @@ const COUCHES = [
   'domain',
   'host',
   'store',
+  'donnees',
   'commun',
   'identity',
   'documents',

@@ -47,15 +47,16 @@ function executer(action: ActionMenu, actions: ActionsCoquille) {
 }
 
 export function Coquille(p: ProprietesCoquille) {
-  const { nav, fenetre, actions } = p;
+  const { nav, actions, appareil } = p;
+  const { fenetre, theme } = p.presentation;
   const { disposition } = fenetre;
   const [barreOuverte, setBarreOuverte] = useState(true);
   const registre = REGISTRE_ECRANS[nav.ecran];
   const ctx: ContexteMenus = {
     nav,
-    permissions: p.permissions,
-    collaborateur: p.collaborateur,
-    theme: p.theme,
+    permissions: appareil.permissions,
+    collaborateur: appareil.collaborateur,
+    theme,
     disposition,
   };
   const choisir = (action: ActionMenu) => executer(action, actions);
@@ -66,15 +67,15 @@ export function Coquille(p: ProprietesCoquille) {
       className={`application disposition-${disposition}${barreInferieure ? ' avec-barre-inferieure' : ''}`}
     >
       <div className="haut-fixe">
-        {p.formation && <BanniereFormation quitter={actions.quitterFormation} />}
+        {p.presentation.formation && <BanniereFormation quitter={actions.quitterFormation} />}
         <Entete
           disposition={disposition}
           modeTelephone={fenetre.modeTelephone}
           ecran={nav.ecran}
-          compte={p.compte}
-          collaborateur={p.collaborateur}
+          compte={appareil.compte}
+          collaborateur={appareil.collaborateur}
           parametresPermis={ecranAutorise('parametres', ctx)}
-          theme={p.theme}
+          theme={theme}
           tiroirModulesOuvert={nav.tiroirModules}
           basculerTiroirModules={() => actions.modifierNav(basculerTiroirModules)}
           barreOuverte={barreOuverte}

@@ -12,27 +12,15 @@ import { Journal } from './Journal';
 import { Parametres } from './Parametres';
 import type { ProprietesCoquille } from './proprietesCoquille';
 
-export type ProprietesEcranCourant = Pick<
-  ProprietesCoquille,
-  | 'services'
-  | 'db'
-  | 'compte'
-  | 'permissions'
-  | 'collaborateur'
-  | 'profil'
-  | 'compteurs'
-  | 'nav'
-  | 'visite'
-  | 'affichage'
-  | 'formation'
-  | 'actions'
-  | 'module'
-  | 'equipe'
-  | 'servicesModule'
-> & { modeTelephone: boolean };
+export type ProprietesEcranCourant = Omit<ProprietesCoquille, 'presentation'> & {
+  presentation: Omit<ProprietesCoquille['presentation'], 'theme' | 'fenetre'>;
+  modeTelephone: boolean;
+};
 
 export function EcranCourant(p: ProprietesEcranCourant) {
-  const { nav, compte, actions, modeTelephone } = p;
+  const { nav, actions, modeTelephone } = p;
+  const { compte, permissions, profil } = p.appareil;
+  const { formation } = p.presentation;
   // The journal's last verification outlives its screen, which is drawn afresh at every visit.
   const [resultatJournal, setResultatJournal] = useState('');
   const EcranModule = p.services.EcranModule;
@@ -42,11 +30,11 @@ export function EcranCourant(p: ProprietesEcranCourant) {
     <>
       {nav.ecran === 'accueil' && (
         <Accueil
-          profil={p.profil}
+          profil={profil}
           compte={compte}
-          permissions={p.permissions}
-          collaborateur={p.collaborateur}
-          compteurs={p.compteurs}
+          permissions={permissions}
+          collaborateur={p.appareil.collaborateur}
+          compteurs={p.appareil.compteurs}
           modeTelephone={modeTelephone}
           ouvrirModule={actions.ouvrirModule}
           ouvrirAide={() => actions.ouvrirEcran('aide')}
@@ -58,14 +46,13 @@ export function EcranCourant(p: ProprietesEcranCourant) {
       )}
       {nav.ecran === 'module' && (
         <EcranModule
-          key={`${moduleCourant.id}|${p.formation}`}
+          key={`${moduleCourant.id}|${formation}`}
           definition={moduleCourant}
           compte={compte}
-          permissions={p.permissions}
-          devise={p.profil.devise}
-          structure={p.profil}
-          formation={p.formation}
-          services={p.servicesModule}
+          permissions={permissions}
+          devise={profil.devise}
+          structure={profil}
+          formation={formation}
           {...p.module}
         />
       )}
@@ -78,13 +65,13 @@ export function EcranCourant(p: ProprietesEcranCourant) {
       )}
       {nav.ecran === 'parametres' && (
         <Parametres
-          affichage={p.affichage}
+          affichage={p.presentation.affichage}
           changerAffichage={actions.changerAffichage}
           modeTelephone={modeTelephone}
           db={p.db}
           utilisateur={compte.identifiant}
           surDonneesModifiees={() => void actions.rafraichirCompteurs()}
-          profil={p.profil}
+          profil={profil}
           stockage={p.services.local}
           surProfilEnregistre={actions.changerProfil}
           lancerCycleWifi={p.equipe.declencherCycle}
@@ -95,8 +82,8 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           key={p.visite}
           db={p.db}
           apprenant={apprenantDuCompte(compte)}
-          nomTitulaire={nomTitulaireSuggere(compte, p.profil)}
-          profil={p.profil}
+          nomTitulaire={nomTitulaireSuggere(compte, profil)}
+          profil={profil}
           demarrerFormation={actions.demarrerFormation}
         />
       )}
@@ -105,7 +92,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           key={p.visite}
           db={p.db}
           equipe={p.equipe}
-          profil={p.profil}
+          profil={profil}
           nomProprietaire={compte.nom_complet}
           utilisateur={compte.identifiant}
           surDonneesModifiees={p.module.surDonneesModifiees}

@@ -8,6 +8,8 @@ import { CLE_SESSION } from '../identity/session';
 import { stockageMemoire } from '../store/stockage';
 import type { BaseTekvor } from '../store/db';
 import { lireEntreesRecentes } from '../store/journal';
+import { enregistrerEnregistrement, supprimerEnregistrements } from '../store/records';
+import { restaurerContenu } from '../store/restauration';
 import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import { ajouterCompte, largeurFenetre, nouvelleBase, rendreRacine } from './outils-test';
 
@@ -368,6 +370,22 @@ describe('home, theme and display', () => {
     await waitFor(() => expect(screen.getByTestId('total-enregistrements').textContent).toBe('15'));
     expect(screen.queryByRole('button', { name: 'Charger des exemples (5 modules)' })).toBeNull();
     expect(screen.getAllByLabelText('3 enregistrements')).toHaveLength(5);
+  });
+
+  it("the home counts follow writes made elsewhere: a phone's change applied, a deletion, a restore", async () => {
+    await ajouterCompte(db, { id: 'a1', identifiant: 'patron', pin: '246810' });
+    rendreRacine(db, { session: stockageMemoire({ [CLE_SESSION]: 'a1' }) });
+    await accueil();
+    const total = () => screen.getByTestId('total-enregistrements').textContent;
+    expect(total()).toBe('0');
+    // The team cycle applies a phone's changes through the record operations.
+    await enregistrerEnregistrement(db, 'interventions_it', { id: 'T-1' }, 'grace');
+    await enregistrerEnregistrement(db, 'stocks_materiel', { id: 'S-1' }, 'grace');
+    await waitFor(() => expect(total()).toBe('2'));
+    await supprimerEnregistrements(db, 'interventions_it', ['T-1'], 'grace');
+    await waitFor(() => expect(total()).toBe('1'));
+    await restaurerContenu(db, { catalogue_services: [{ id: 'C-1' }, { id: 'C-2' }] }, 'patron');
+    await waitFor(() => expect(total()).toBe('3'));
   });
 
   it('is not offered to a reader', async () => {

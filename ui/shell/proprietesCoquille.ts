@@ -1,11 +1,11 @@
-// What the application root hands the working shell: the state it draws and the operations its
-// buttons and screens call.
+// What the application root hands the working shell, grouped by the part of the root that holds
+// it: the signed-in account on its device, the presentation, the navigation, the team, and the
+// operations its buttons and screens call.
 import type { CompteConnecte } from '../domain/compte';
 import type { ProfilStructure } from '../domain/profilStructure';
 import type { Permissions } from '../domain/roles';
 import type { EtatFenetre } from '../commun/useFenetre';
 import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
-import type { ServicesModule } from '../modules/ecran/servicesModule';
 import type { BaseTekvor } from '../store/db';
 import type { Compteurs } from '../store/lecture';
 import type { PreferencesAffichage } from './affichage';
@@ -35,25 +35,34 @@ export interface ActionsCoquille {
   changerProfil: (p: ProfilStructure) => void;
 }
 
-export interface ProprietesCoquille {
-  services: Services;
-  db: BaseTekvor;
+/** Who works, on which device, with which rights, for which workshop. */
+export interface AppareilCoquille {
   compte: CompteConnecte;
   permissions: Permissions;
+  /** A collaborator's phone signed in to the team server. */
   collaborateur: boolean;
   profil: ProfilStructure;
   compteurs: Compteurs;
-  nav: EtatNavigation;
-  /** Changes at every arrival on a screen. */
-  visite: number;
+}
+
+/** How the shell looks: the window, the theme, the display preferences and training mode. */
+export interface PresentationCoquille {
   fenetre: EtatFenetre;
   theme: Theme;
   affichage: PreferencesAffichage;
   formation: boolean;
+}
+
+export interface ProprietesCoquille {
+  services: Services;
+  db: BaseTekvor;
+  appareil: AppareilCoquille;
+  presentation: PresentationCoquille;
+  nav: EtatNavigation;
+  /** Changes at every arrival on a screen. */
+  visite: number;
   /** The team on the principal: server, cycles, invitations. */
   equipe: EquipePrincipal;
-  /** The module screen's services on a collaborator device (records through the team server). */
-  servicesModule?: Partial<ServicesModule>;
   actions: ActionsCoquille;
   /** The module screen's notifications, stable across renders. */
   module: Pick<
@@ -63,7 +72,6 @@ export interface ProprietesCoquille {
     | 'surDemarrerFormation'
     | 'surDonneesModifiees'
     | 'enregistrerRetour'
-    | 'changementsExternes'
     | 'surAvis'
   >;
 }

@@ -1,20 +1,18 @@
 // What the root needs on a collaborator device: the session with the team server, the account,
-// profile and counts taken from it, the records access the module screen uses (the team server,
-// or this device's store in training mode), and the automatic close after 5 minutes idle.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+// profile and counts taken from it, the records access over the team server (whose change feed
+// is the session's refreshes), and the automatic close after 5 minutes idle.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { CompteConnecte } from '../domain/compte';
 import { MODULES } from '../domain/definitions';
 import { SEUIL_COLLABORATEUR_MS, SurveillanceInactivite, RAISON_ARRIERE_PLAN } from '../identity/inactivite';
 import { useVerrouAuto } from '../identity/useVerrouAuto';
-import { accesLocal } from '../modules/ecran/accesEnregistrements';
-import type { ServicesModule } from '../modules/ecran/servicesModule';
-import { changementsInconnus } from '../modules/ecran/changementsExternes';
-import type { BaseTekvor } from '../store/db';
+import { creerDiffusion } from '../donnees/diffusion';
 import { uuidAleatoire } from '../store/horloge';
 import type { Compteurs } from '../store/lecture';
 import type { Stockage } from '../store/stockage';
 import { accesWifi } from '../team/collaborateur/accesWifi';
-import type { ConflitWifi } from '../team/collaborateur/session';
+import { tablesChangees } from '../team/collaborateur/changementsCopie';
+import type { ConflitWifi, EtatCollaborateur } from '../team/collaborateur/session';
 import { useSessionCollaborateur } from '../team/collaborateur/useSessionCollaborateur';
 import { resolutionWifi } from '../team/collaborateur/resolution';
 import { ajouterConflits } from '../store/conflits';
@@ -24,7 +22,6 @@ export const MESSAGE_ARRIERE_PLAN_WIFI = "Session Wi-Fi fermée après 5 minutes
 
 export function useModeCollaborateur(o: {
   actif: boolean;
-  db: BaseTekvor;
   session: Stockage | undefined;
   local: Stockage | undefined;
   maintenant: () => number;
@@ -82,21 +79,20 @@ export function useModeCollaborateur(o: {
     [etat?.tables],
   );
 
-  // Each copy taken from the team server may hold others' changes: an open list reads it again
-  // (from memory, so reading all of it costs little).
-  const [changementsExternes, setChangementsExternes] = useState(() => changementsInconnus(0));
+  // Each copy taken from the team server may hold others' changes: the feed names the tables a
+  // refresh replaced.
+  const [diffusion] = useState(creerDiffusion);
+  const tablesVues = useRef<EtatCollaborateur['tables'] | undefined>(undefined);
   useEffect(() => {
-    if (etat?.tables) setChangementsExternes((c) => changementsInconnus(c.version + 1));
-  }, [etat?.tables]);
+    if (!etat?.tables) return;
+    const changees = tablesChangees(tablesVues.current, etat.tables);
+    tablesVues.current = etat.tables;
+    if (changees.size > 0) diffusion.emettre(changees);
+  }, [etat?.tables, diffusion]);
 
-  const servicesModule: Partial<ServicesModule> = useMemo(
-    () => ({
-      acces: (ctx) =>
-        ctx.formation
-          ? accesLocal(o.db, ctx)
-          : accesWifi(session, { nouvelUuid: uuidAleatoire, maintenant: () => new Date() }),
-    }),
-    [o.db, session],
+  const acces = useMemo(
+    () => accesWifi(session, { nouvelUuid: uuidAleatoire, maintenant: () => new Date() }, diffusion),
+    [session, diffusion],
   );
 
   return {
@@ -106,8 +102,7 @@ export function useModeCollaborateur(o: {
     connecte,
     compte,
     compteurs,
-    servicesModule,
-    changementsExternes,
+    acces,
     resolution,
     message,
     setMessage,

@@ -1,20 +1,19 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { permissionsRole } from '../../domain/roles';
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../store/db';
 import { enregistrerEnregistrement, genererExemples, supprimerEnregistrements } from '../../store/records';
-import {
-  AUCUN_CHANGEMENT,
-  ajouterChangements,
-  changementsInconnus,
-  type ChangementsExternes,
-} from './changementsExternes';
 import { trouverModule } from '../../domain/definitions';
-import { accesLocal } from './accesEnregistrements';
+import type { AccesDonnees } from '../../donnees/acces';
+import { FournisseurDonnees } from '../../donnees/ContexteDonnees';
+import { creerDiffusion } from '../../donnees/diffusion';
+import { accesLocal } from '../../donnees/local';
 import { EcranModule } from './EcranModule';
+import type { Enregistrement } from '../../domain/definition';
+import { MESSAGE_FICHE_SUPPRIMEE } from './useFicheSuivie';
 import type { ServicesModule } from './servicesModule';
 import { oublierVues } from './memoireVues';
 import { stockageMemoire } from '../../store/stockage';
@@ -37,7 +36,12 @@ afterEach(async () => {
   db.close();
 });
 
-function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
+/** The screen over the store's access, or over the access `adapter` makes of it. */
+function monter(
+  role = 'proprietaire',
+  autres: Partial<ServicesModule> = {},
+  adapter: (local: AccesDonnees) => AccesDonnees = (local) => local,
+) {
   const rappels = rappelsEcranModule();
   const enregistrerFichier = vi.fn(async (nom: string) => ({
     ok: true,
@@ -45,30 +49,28 @@ function monter(role = 'proprietaire', autres: Partial<ServicesModule> = {}) {
     message: `Fichier « ${nom} » téléchargé.`,
   }));
   const services: Partial<ServicesModule> = {
-    acces: (ctx) => accesLocal(db, ctx),
     stockage,
     enregistrerFichier,
     maintenant: () => new Date(2026, 11, 1, 10, 0, 0),
     ...autres,
   };
   const user = userEvent.setup();
-  const ecran = (changementsExternes: ChangementsExternes) => (
-    <EcranModule
-      definition={m1}
-      compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role }}
-      permissions={permissionsRole(role)}
-      devise="FCFA"
-      structure={{ ...PROFIL_PAR_DEFAUT }}
-      formation={false}
-      services={services}
-      changementsExternes={changementsExternes}
-      {...rappels}
-    />
+  const acces = adapter(accesLocal(db, { utilisateur: 'proprio', formation: false }));
+  const vue = render(
+    <FournisseurDonnees acces={acces}>
+      <EcranModule
+        definition={m1}
+        compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role }}
+        permissions={permissionsRole(role)}
+        devise="FCFA"
+        structure={{ ...PROFIL_PAR_DEFAUT }}
+        formation={false}
+        services={services}
+        {...rappels}
+      />
+    </FournisseurDonnees>,
   );
-  const vue = render(ecran(AUCUN_CHANGEMENT));
-  /** Renders again with these changes, as the root does when others' changes arrived. */
-  const changer = (c: ChangementsExternes) => vue.rerender(ecran(c));
-  return { user, rappels, enregistrerFichier, changer, ...vue };
+  return { user, rappels, enregistrerFichier, ...vue };
 }
 
 const lignesListe = () => screen.getAllByRole('row').slice(1);
@@ -209,36 +211,48 @@ describe('module screen', () => {
     const horsLigne =
       'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
     let enAttente = 0;
-    const { user, changer } = monter('proprietaire', {
-      acces: (ctx) => ({
-        ...accesLocal(db, ctx),
-        enregistrer: async (_table, record) => {
-          enAttente += 1;
-          return { ok: true, record: { ...record, id: 'hors-ligne-1' }, message: horsLigne };
-        },
-        operationsEnAttente: () => enAttente,
-      }),
-    });
+    const refresh = creerDiffusion();
+    const { user } = monter('proprietaire', {}, (local) => ({
+      ...local,
+      enregistrer: async (_table, record) => {
+        enAttente += 1;
+        return { ok: true, record: { ...record, id: 'hors-ligne-1' }, message: horsLigne };
+      },
+      operationsEnAttente: () => enAttente,
+      surChangements: refresh.surChangements,
+    }));
     await screen.findByText(/Aucun élément enregistré/);
     await user.click(screen.getByRole('button', { name: 'Ajouter Ticket IT' }));
     await remplirTicket(user, 'Cabinet Mavoungou');
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     await screen.findByText(horsLigne);
     // A refresh while the change still waits leaves the message; the one after the replay drops it.
-    changer(changementsInconnus(1));
+    act(() => refresh.emettre(new Map([[m1.table, 'toute']])));
     await new Promise((r) => setTimeout(r, 50));
     expect(screen.getByText(horsLigne)).toBeTruthy();
     enAttente = 0;
-    changer(changementsInconnus(2));
+    act(() => refresh.emettre(new Map([[m1.table, 'toute']])));
     await waitFor(() => expect(screen.queryByText(horsLigne)).toBeNull());
   });
 
-  it('shows changes made elsewhere: the records named read again, or the whole list when unknown', async () => {
+  it('shows a write made through the store by any path, reading again only the records named', async () => {
     await genererExemples(db, 'proprio');
-    const { changer } = monter();
+    let lectures = 0;
+    const relus: string[][] = [];
+    monter('proprietaire', {}, (local) => ({
+      ...local,
+      lire: (table) => {
+        lectures += 1;
+        return local.lire(table);
+      },
+      lireParIds: (table, ids) => {
+        relus.push([...ids]);
+        return local.lireParIds!(table, ids);
+      },
+    }));
     await screen.findByText('3 éléments (exemples)');
     const [exemple] = await tableParNom(db, m1.table).toArray();
-    // Collaborators' changes applied to the store behind the open screen.
+    // A collaborator's change applied to the store behind the open screen, then a deletion.
     const nouveau = await enregistrerEnregistrement(
       db,
       m1.table,
@@ -246,26 +260,63 @@ describe('module screen', () => {
       'grace',
       false,
     );
-    await supprimerEnregistrements(db, m1.table, [String(exemple.id)], 'grace');
-    changer(AUCUN_CHANGEMENT);
-    await new Promise((r) => setTimeout(r, 50));
-    expect(screen.queryByText('Pharmacie du Plateau')).toBeNull();
-
-    let c = ajouterChangements(AUCUN_CHANGEMENT, [{ table: m1.table, id: String(nouveau.id) }]);
-    changer(c);
     expect(await screen.findByText('Pharmacie du Plateau')).toBeTruthy();
-    // Only the record named was read: the deleted example is still listed.
-    expect(lignesListe()).toHaveLength(4);
-    c = ajouterChangements(c, [{ table: m1.table, id: String(exemple.id) }]);
-    changer(c);
+    await supprimerEnregistrements(db, m1.table, [String(exemple.id)], 'grace');
     await waitFor(() => expect(lignesListe()).toHaveLength(3));
-    // A change in another table reads nothing here; unknown changes read everything.
-    await enregistrerEnregistrement(db, m1.table, { nom_client: 'Hôtel Olympic' }, 'grace', false);
-    changer(ajouterChangements(c, [{ table: 'caisse_it', id: 'k' }]));
+    expect(relus).toEqual([[String(nouveau.id)], [String(exemple.id)]]);
+    expect(lectures).toBe(1);
+    // A write in another module's table reads nothing here; a cleared table is read whole.
+    await enregistrerEnregistrement(db, 'caisse_it', { libelle: 'Vente' }, 'grace', false);
+    await tableParNom(db, m1.table).clear();
+    await waitFor(() => expect(lectures).toBe(2));
+    expect(relus).toHaveLength(2);
+    await screen.findByText(/Aucun élément enregistré/);
+  });
+
+  it('keeps the record view current: a change shows, a deletion elsewhere is said and blocks writing', async () => {
+    // A phone's copy: records in memory, the feed told by the session's refresh.
+    const refresh = creerDiffusion();
+    let copie: Enregistrement[] = [
+      { id: 'T-1', numero_ticket: 'INT-1', nom_client: 'Cabinet Mavoungou', version_enregistrement: 1 },
+    ];
+    const { user } = monter('proprietaire', {}, (local) => ({
+      ...local,
+      lire: async () => copie,
+      lireParIds: undefined,
+      surChangements: refresh.surChangements,
+    }));
+    await user.click(await screen.findByRole('button', { name: 'Ouvrir' }));
+    expect(screen.getByText('Cabinet Mavoungou')).toBeTruthy();
+
+    copie = [{ ...copie[0], nom_client: 'Pharmacie du Plateau', version_enregistrement: 2 }];
+    act(() => refresh.emettre(new Map([[m1.table, 'toute']])));
+    expect(await screen.findByText('Pharmacie du Plateau')).toBeTruthy();
+    expect(screen.getByText('Version 2')).toBeTruthy();
+
+    copie = [];
+    act(() => refresh.emettre(new Map([[m1.table, 'toute']])));
+    expect((await screen.findByRole('alert')).textContent).toBe(MESSAGE_FICHE_SUPPRIMEE);
+    // What was shown stays readable; nothing offers to write it back.
+    expect(screen.getByText('Pharmacie du Plateau')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Modifier' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Supprimer' })).toBeNull();
+  });
+
+  it('never overwrites a form being edited when its record changes elsewhere', async () => {
+    const stocke = await enregistrerEnregistrement(db, m1.table, { nom_client: 'Ngoma' }, 'proprio', false);
+    const { user } = monter();
+    await user.click(await screen.findByRole('button', { name: 'Modifier' }));
+    await user.clear(champ(/^Client \/ TPE/));
+    await user.type(champ(/^Client \/ TPE/), 'Saisie en cours');
+    await enregistrerEnregistrement(
+      db,
+      m1.table,
+      { ...stocke, nom_client: 'Changé ailleurs' },
+      'grace',
+      false,
+    );
     await new Promise((r) => setTimeout(r, 50));
-    expect(screen.queryByText('Hôtel Olympic')).toBeNull();
-    changer(changementsInconnus(c.version + 2));
-    expect(await screen.findByText('Hôtel Olympic')).toBeTruthy();
+    expect((champ(/^Client \/ TPE/) as HTMLInputElement).value).toBe('Saisie en cours');
   });
 
   it('gives a reader no way to write and says so in the counter', async () => {
@@ -299,18 +350,13 @@ describe('module screen', () => {
   it("reports an import that ends after the user left the screen through the root's notice", async () => {
     let liberer: () => void = () => undefined;
     const attente = new Promise<void>((ok) => (liberer = ok));
-    const { user, rappels, unmount } = monter('proprietaire', {
-      acces: (ctx) => {
-        const local = accesLocal(db, ctx);
-        return {
-          ...local,
-          enregistrerLot: async (table, lignes) => {
-            await attente;
-            return local.enregistrerLot!(table, lignes);
-          },
-        };
+    const { user, rappels, unmount } = monter('proprietaire', {}, (local) => ({
+      ...local,
+      enregistrerLot: async (table, lignes) => {
+        await attente;
+        return local.enregistrerLot!(table, lignes);
       },
-    });
+    }));
     await screen.findByText(/Aucun élément enregistré/);
     const texte = 'numero_ticket;nom_client\r\nT-1;Ngoma\r\nT-2;Mabiala\r\n';
     await user.upload(
@@ -343,9 +389,7 @@ describe('module screen', () => {
       ok: false as const,
       message: 'Suppression refusée par le test.',
     }));
-    const { user, rappels } = monter('proprietaire', {
-      acces: (ctx) => ({ ...accesLocal(db, ctx), supprimer }),
-    });
+    const { user, rappels } = monter('proprietaire', {}, (local) => ({ ...local, supprimer }));
     await screen.findByText('3 éléments (exemples)');
     await user.click(screen.getByRole('checkbox', { name: 'Tout sélectionner' }));
     await user.click(screen.getByRole('button', { name: 'Supprimer (3)' }));

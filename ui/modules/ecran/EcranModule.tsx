@@ -1,8 +1,8 @@
 // The generic module screen: one component for the five modules, driven by the definition. It
 // puts together the list, the record view and the form, the CSV tools, deletion, the documents
 // and the alignment toolbar, and the phone layers, over the hooks that hold their state; records
-// go through one injected access.
-import { useEffect, useMemo, useRef, useState } from 'react';
+// go through the device's one access, whose change feed keeps the list and the record view current.
+import { useEffect, useMemo, useState } from 'react';
 import { useFenetre } from '../../commun/useFenetre';
 import type { Enregistrement } from '../../domain/definition';
 import { Formulaire } from '../formulaire/Formulaire';
@@ -27,8 +27,9 @@ import { useBarreAlignement } from './useBarreAlignement';
 import { useCsvModule } from './useCsvModule';
 import { useDocumentsModule } from './useDocumentsModule';
 import { useListeModule } from './useListeModule';
-import { aRelire } from './changementsExternes';
-import { DEBUT_MESSAGE_HORS_LIGNE } from './accesEnregistrements';
+import { DEBUT_MESSAGE_HORS_LIGNE } from '../../donnees/acces';
+import { useChangements, useDonnees } from '../../donnees/ContexteDonnees';
+import { MESSAGE_FICHE_SUPPRIMEE, useFicheSuivie } from './useFicheSuivie';
 import { useRetourModule } from './useRetourModule';
 import { useSousVue } from './useSousVue';
 import { useSuppressionModule } from './useSuppressionModule';
@@ -37,8 +38,7 @@ import './ecran.css';
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
   const { definition: def, permissions, devise, formation, surDonneesModifiees } = props;
   const services = useMemo(() => ({ ...servicesModuleParDefaut(), ...props.services }), [props.services]);
-  const utilisateur = props.compte.identifiant;
-  const acces = useMemo(() => services.acces({ utilisateur, formation }), [services, utilisateur, formation]);
+  const acces = useDonnees();
   const fenetre = useFenetre();
   const modeTelephone = fenetre.modeTelephone;
 
@@ -54,20 +54,15 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     signaler: setMessage,
   });
   const navigation = useSousVue(liste);
-  // Changes made elsewhere show without leaving the screen; the first read is the list's own.
-  const { changementsExternes } = props;
-  const versionLue = useRef(changementsExternes?.version ?? 0);
-  const { charger, actualiser } = liste;
-  useEffect(() => {
-    if (!changementsExternes) return;
-    const relire = aRelire(changementsExternes, def.table, versionLue.current);
-    versionLue.current = changementsExternes.version;
-    if (relire === 'tout') void charger();
-    else if (relire.length > 0) void actualiser(relire);
+  // Changes made anywhere show without leaving the screen; the first read is the list's own.
+  useChangements(acces, [def.table], (changements) => {
+    const ids = changements.get(def.table);
+    if (ids === 'toute') void liste.charger();
+    else if (ids) void liste.actualiser([...ids]);
     // Once the changes kept offline have all reached the principal, "offline" is no longer true.
     if (acces.operationsEnAttente?.() === 0)
       setMessage((m) => (m?.startsWith(DEBUT_MESSAGE_HORS_LIGNE) ? null : m));
-  }, [changementsExternes, def.table, charger, actualiser, acces]);
+  });
   const { sousVue } = navigation;
 
   function ouvrirFiche(e: Enregistrement) {
@@ -180,7 +175,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   );
 
   const { fiche } = navigation;
-  const ficheAffichee = fiche ? (liste.enregistrements.find((e) => e.id === fiche.id) ?? fiche) : null;
+  const suivie = useFicheSuivie({ acces, table: def.table, fiche, signaler: setMessage });
+  const ficheAffichee = fiche
+    ? (suivie.actuelle ?? liste.enregistrements.find((e) => e.id === fiche.id) ?? fiche)
+    : null;
   const { selection, affiches } = liste;
 
   return (
@@ -287,14 +285,19 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           />
         </>
       )}
+      {sousVue === 'fiche' && suivie.supprimee && (
+        <p className="fiche-supprimee" role="alert">
+          {MESSAGE_FICHE_SUPPRIMEE}
+        </p>
+      )}
       {sousVue === 'fiche' && ficheAffichee && (
         <Fiche
           definition={def}
           enregistrement={ficheAffichee}
           devise={devise}
           modeTelephone={modeTelephone}
-          peutEcrire={permissions.peutEcrire}
-          peutSupprimer={permissions.peutSupprimer}
+          peutEcrire={permissions.peutEcrire && !suivie.supprimee}
+          peutSupprimer={permissions.peutSupprimer && !suivie.supprimee}
           onSupprimer={() =>
             demanderSuppression([String(ficheAffichee.id)], `cette fiche (${def.objetCentral})`)
           }

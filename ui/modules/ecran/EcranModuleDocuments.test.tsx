@@ -12,7 +12,8 @@ import { genererExemples } from '../../store/records';
 import { stockageMemoire } from '../../store/stockage';
 import { rappelsEcranModule } from './outils-test';
 import type { DescriptionDocument } from '../../documents/types';
-import { accesLocal } from './accesEnregistrements';
+import { accesLocal } from '../../donnees/local';
+import { FournisseurDonnees } from '../../donnees/ContexteDonnees';
 import { EcranModule } from './EcranModule';
 import { oublierVues } from './memoireVues';
 import type { ServicesModule } from './servicesModule';
@@ -38,7 +39,6 @@ afterEach(() => {
 
 function monter() {
   const services = {
-    acces: (ctx) => accesLocal(db, ctx),
     stockage,
     maintenant: () => new Date(2026, 11, 1, 10, 0, 0),
     enregistrerFichier: vi.fn(async (nom: string) => ({
@@ -58,20 +58,22 @@ function monter() {
   const rappels = rappelsEcranModule();
   const user = userEvent.setup();
   render(
-    <EcranModule
-      definition={m1}
-      compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role: 'proprietaire' }}
-      permissions={permissionsRole('proprietaire')}
-      devise="FCFA"
-      structure={{
-        ...PROFIL_PAR_DEFAUT,
-        nomOrganisme: 'Atelier Mpila',
-        whatsappParDefaut: '+242 06 555 44 33',
-      }}
-      formation={false}
-      services={services}
-      {...rappels}
-    />,
+    <FournisseurDonnees acces={accesLocal(db, { utilisateur: 'proprio', formation: false })}>
+      <EcranModule
+        definition={m1}
+        compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role: 'proprietaire' }}
+        permissions={permissionsRole('proprietaire')}
+        devise="FCFA"
+        structure={{
+          ...PROFIL_PAR_DEFAUT,
+          nomOrganisme: 'Atelier Mpila',
+          whatsappParDefaut: '+242 06 555 44 33',
+        }}
+        formation={false}
+        services={services}
+        {...rappels}
+      />
+    </FournisseurDonnees>,
   );
   return { user, services };
 }

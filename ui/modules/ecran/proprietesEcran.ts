@@ -1,5 +1,4 @@
 // What the root hands to the module screen and what the module screen tells the root back.
-import type { ChangementsExternes } from './changementsExternes';
 import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
@@ -27,11 +26,6 @@ export interface ProprietesEcranModule {
    * left this screen (a CSV import).
    */
   surAvis?: (message: string) => void;
-  /**
-   * Records changed elsewhere (a collaborator's change applied on this device, the team's data
-   * refreshed on a phone): the list reads again what changed.
-   */
-  changementsExternes?: ChangementsExternes;
   /**
    * The module screen registers its own back handling: it returns true when it handled the
    * back itself (left a record view or a form). Null unregisters it.

@@ -8,8 +8,7 @@ import type { EnregistrerFichier } from '../../documents/sorties/enregistrerFich
 import { messageExport, nomFichierCsv, texteCsv, TYPE_CSV } from '../csv/exporter';
 import { texteEnBase64 } from '../../documents/sorties/enregistrerFichierTexte';
 import { importerTexteCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_IMPORT_REFUSE } from '../csv/importer';
-import type { CheminEnregistrement } from '../formulaire/cheminEnregistrement';
-import type { AccesEnregistrements } from './accesEnregistrements';
+import type { AccesDonnees, CheminEnregistrement } from '../../donnees/acces';
 
 interface OptionsCsv {
   readonly definition: DefinitionModule;
@@ -17,7 +16,7 @@ interface OptionsCsv {
   readonly affiches: readonly Enregistrement[];
   readonly peutEcrire: boolean;
   readonly enregistrer: CheminEnregistrement;
-  readonly enregistrerLot?: AccesEnregistrements['enregistrerLot'];
+  readonly enregistrerLot?: AccesDonnees['enregistrerLot'];
   readonly enregistrerFichier: EnregistrerFichier;
   readonly maintenant: () => Date;
   readonly signaler: (message: string) => void;

@@ -16,7 +16,7 @@ import {
   type SensTri,
 } from './liste';
 import { lireVue, memoriserVue } from './memoireVues';
-import type { AccesEnregistrements } from './accesEnregistrements';
+import type { AccesDonnees } from '../../donnees/acces';
 import { prechaufferRecherche } from './recherche';
 
 interface OptionsListe {
@@ -25,7 +25,7 @@ interface OptionsListe {
   /** Reads the module's records; a new function reloads the list. */
   readonly lire: (table: string) => Promise<Enregistrement[]>;
   /** Reads some records by id (see the records access); without it the list reads all again. */
-  readonly lireParIds?: AccesEnregistrements['lireParIds'];
+  readonly lireParIds?: AccesDonnees['lireParIds'];
   /** Shows a message in the banner; must keep its identity across renders. */
   readonly signaler: (message: string) => void;
 }

@@ -2,7 +2,7 @@
 // opens, and the deletion through the screen's delete path once confirmed.
 import { useState } from 'react';
 import { messageErreur } from '../../domain/erreurs';
-import type { ResultatSuppression } from './accesEnregistrements';
+import type { ResultatSuppression } from '../../donnees/acces';
 
 export const MESSAGE_SUPPRESSION_REFUSEE = "Votre rôle ne permet pas la suppression d'enregistrements.";
 

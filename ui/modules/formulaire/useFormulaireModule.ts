@@ -5,7 +5,7 @@ import { useMemo, useState } from 'react';
 import { appliquerCalculs, type DefinitionModule, type Enregistrement } from '../../domain/definition';
 import { messageErreur } from '../../domain/erreurs';
 import type { Stockage } from '../../store/stockage';
-import type { CheminEnregistrement, ResultatEnregistrement } from './cheminEnregistrement';
+import type { CheminEnregistrement, ResultatEnregistrement } from '../../donnees/acces';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from './brouillon';
 import { validerValeurs, type MessagesChamps } from './validation';
 import { valeursEdition, valeursNouvelles } from './valeursInitiales';

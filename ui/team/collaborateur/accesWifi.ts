@@ -1,8 +1,9 @@
-// The module screen's records access on a collaborator device: reads come from the principal's
-// latest copy (queued changes laid over it), saves and deletions go to the team server as
-// mutations. Training mode never comes here: it writes the device's own store.
+// The records access on a collaborator device: reads come from the principal's latest copy
+// (queued changes laid over it), saves and deletions go to the team server as mutations, and the
+// change feed is the session's refreshes (`fil`). Training mode never comes here: it writes the
+// device's own store.
 import type { Enregistrement } from '../../domain/definition';
-import type { AccesEnregistrements } from '../../modules/ecran/accesEnregistrements';
+import type { AccesDonnees } from '../../donnees/acces';
 import type { SessionCollaborateur } from './session';
 
 export interface SourcesAcces {
@@ -30,7 +31,11 @@ export function preparerRecord(
   };
 }
 
-export function accesWifi(session: SessionCollaborateur, s: SourcesAcces): AccesEnregistrements {
+export function accesWifi(
+  session: SessionCollaborateur,
+  s: SourcesAcces,
+  fil: Pick<AccesDonnees, 'surChangements'>,
+): AccesDonnees {
   return {
     lire: async (table) => (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true),
     enregistrer: async (table, record, versionBase) => {
@@ -56,5 +61,6 @@ export function accesWifi(session: SessionCollaborateur, s: SourcesAcces): Acces
       return { ok: true };
     },
     operationsEnAttente: () => session.etat().enAttente,
+    surChangements: fil.surChangements,
   };
 }

@@ -19,7 +19,7 @@ import {
   type ResultatEquipe,
   type ServicesEquipe,
 } from '../collaborateurs';
-import { creerCyclePrincipal, type CibleAppliquee } from './cycle';
+import { creerCyclePrincipal } from './cycle';
 import { basculerServeur, revoquerAppareil, statutAuDemarrage, type PontServeur } from './serveur';
 import { STATUT_ARRETE, type SessionWifi, type StatutServeur } from './statut';
 import { veillerNouveautes, type PontVeille } from './veille';
@@ -49,8 +49,6 @@ export interface OptionsEquipe {
   readonly utilisateur: string;
   readonly profil: ProfilStructure;
   readonly services: Omit<ServicesEquipe, 'db'>;
-  /** Collaborators' changes reached the store: the counts are refreshed. */
-  readonly surDonneesAppliquees: (cibles: readonly CibleAppliquee[]) => void;
   readonly dansHote?: boolean;
   readonly pont?: PontServeur;
   readonly veille?: PontVeille;
@@ -75,8 +73,6 @@ export function useEquipePrincipal(o: OptionsEquipe) {
   profilRef.current = o.profil;
   const invitationsRef = useRef(invitations);
   invitationsRef.current = invitations;
-  const surAppliquees = useRef(o.surDonneesAppliquees);
-  surAppliquees.current = o.surDonneesAppliquees;
 
   const suivi = useMemo(() => suivreChangements(db), [db]);
   useEffect(() => () => suivi.arreter(), [suivi]);
@@ -99,7 +95,6 @@ export function useEquipePrincipal(o: OptionsEquipe) {
         invitationsEnMemoire: () => invitationsRef.current,
         surComptes: () => setVersionComptes((v) => v + 1),
         surInvitations: setInvitations,
-        surDonneesAppliquees: (cibles) => surAppliquees.current(cibles),
         surSessions: (sessions, revision) =>
           setStatut((s) => ({ ...s, sessions: sessions ?? s.sessions, revision: revision ?? s.revision })),
         surRefus: () => void lireMutationsRefusees(db).then(setRefusees, () => undefined),
