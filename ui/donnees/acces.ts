@@ -39,6 +39,11 @@ export interface AccesDonnees {
     table: string,
     ids: readonly string[],
   ) => Promise<{ trouves: Enregistrement[]; absents: string[] }>;
+  /**
+   * The records of `table` whose `cle` equals `valeur` (a client's tickets, a ticket's payments),
+   * under the same rule as `lire`, in no given order.
+   */
+  readonly lireLies: (table: string, cle: string, valeur: string) => Promise<Enregistrement[]>;
   readonly enregistrer: CheminEnregistrement;
   /**
    * New records saved in order, all or none (a failure saves none); one result per record. Only
@@ -49,7 +54,7 @@ export interface AccesDonnees {
     records: readonly Record<string, unknown>[],
   ) => Promise<readonly ResultatEnregistrement[]>;
   /** Several records changed together, all or none. */
-  readonly enregistrerGroupe?: (changements: readonly ChangementGroupe[]) => Promise<ResultatGroupe>;
+  readonly enregistrerGroupe: (changements: readonly ChangementGroupe[]) => Promise<ResultatGroupe>;
   /** Deletes every given id of the table, all at once. */
   readonly supprimer: (table: string, ids: readonly string[]) => Promise<ResultatSuppression>;
   /**

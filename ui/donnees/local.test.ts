@@ -91,3 +91,42 @@ describe("the principal's change feed", () => {
     expect(surA.recus).toEqual([]);
   });
 });
+
+describe("the principal's linked reads and grouped writes", () => {
+  const CAISSE = 'caisse_it';
+
+  it.each([
+    ['through an index', TICKETS, 'client_id'],
+    ['without an index, by reading the table', STOCK, 'fournisseur_id'],
+  ])('finds the records whose key equals a value %s, in the mode of the access', async (_, table, cle) => {
+    const db = await baseOuverte();
+    const acces = accesLocal(db, { utilisateur: 'jean', formation: false });
+    const formation = accesLocal(db, { utilisateur: 'jean', formation: true });
+    await acces.enregistrer(table, { id: 'a', [cle]: 'c1' });
+    await acces.enregistrer(table, { id: 'b', [cle]: 'c2' });
+    await acces.enregistrer(table, { id: 'c', [cle]: 'c1' });
+    await formation.enregistrer(table, { id: 'f', [cle]: 'c1' });
+    expect((await acces.lireLies(table, cle, 'c1')).map((e) => e.id).sort()).toEqual(['a', 'c']);
+    expect((await formation.lireLies(table, cle, 'c1')).map((e) => e.id)).toEqual(['f']);
+  });
+
+  it('writes a group in training mode as training records, all or none', async () => {
+    const db = await baseOuverte();
+    const formation = accesLocal(db, { utilisateur: 'jean', formation: true });
+    const ok = await formation.enregistrerGroupe([
+      { type: 'upsert', table: TICKETS, record: { id: 't1', montant_verse: 5000 } },
+      { type: 'upsert', table: CAISSE, record: { id: 'o1', ticket_id: 't1', montant_entree: 5000 } },
+    ]);
+    expect(ok.ok).toBe(true);
+    const lignes = [await db.table(TICKETS).get('t1'), await db.table(CAISSE).get('o1')];
+    expect(lignes.map((l) => l?.est_formation)).toEqual([true, true]);
+    expect(await db.table('journal').count()).toBe(0);
+
+    const refuse = await formation.enregistrerGroupe([
+      { type: 'upsert', table: TICKETS, record: { id: 't2' } },
+      { type: 'upsert', table: 'pas_une_table', record: { id: 'x' } },
+    ]);
+    expect(refuse.ok).toBe(false);
+    expect(await db.table(TICKETS).get('t2')).toBeUndefined();
+  });
+});

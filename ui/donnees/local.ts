@@ -4,7 +4,12 @@
 // the listeners the same way.
 import type { BaseTekvor } from '../store/db';
 import { surEcritures } from '../store/changements';
-import { lireEnregistrementsModule, lireEnregistrementsParIds } from '../store/lecture';
+import { appliquerGroupe } from '../store/groupes';
+import {
+  lireEnregistrementsLies,
+  lireEnregistrementsModule,
+  lireEnregistrementsParIds,
+} from '../store/lecture';
 import {
   enregistrerEnregistrement,
   enregistrerEnregistrements,
@@ -17,6 +22,7 @@ export function accesLocal(db: BaseTekvor, ctx: ContexteAcces): AccesDonnees {
   return {
     lire: (table) => lireEnregistrementsModule(db, table, ctx.formation),
     lireParIds: (table, ids) => lireEnregistrementsParIds(db, table, ids, ctx.formation),
+    lireLies: (table, cle, valeur) => lireEnregistrementsLies(db, table, cle, valeur, ctx.formation),
     enregistrer: async (table, record) => {
       const stocke = await enregistrerEnregistrement(db, table, record, ctx.utilisateur, ctx.formation);
       return { ok: true, record: stocke };
@@ -25,6 +31,8 @@ export function accesLocal(db: BaseTekvor, ctx: ContexteAcces): AccesDonnees {
       const stockes = await enregistrerEnregistrements(db, table, records, ctx.utilisateur, ctx.formation);
       return stockes.map((record) => ({ ok: true, record }));
     },
+    enregistrerGroupe: (changements) =>
+      appliquerGroupe(db, changements, ctx.utilisateur, undefined, ctx.formation),
     supprimer: async (table, ids) => {
       await supprimerEnregistrements(db, table, ids, ctx.utilisateur);
       return { ok: true };

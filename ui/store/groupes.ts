@@ -47,12 +47,14 @@ async function etatActuel(db: BaseTekvor, changements: readonly ChangementGroupe
  * Applies the changes in order under `utilisateur`'s name, all or none. An upsert with
  * `versionBase` below the stored record's version refuses the whole group and names that record.
  * With `opUuidGroupe`, a group already applied is not applied again: its records are returned.
+ * In training mode the records written are training records, as a single save makes them.
  */
 export async function appliquerGroupe(
   db: BaseTekvor,
   changements: readonly ChangementGroupe[],
   utilisateur: string,
   opUuidGroupe?: string,
+  formation = false,
 ): Promise<ResultatGroupe> {
   try {
     const tables = [...new Set(changements.map((c) => c.table))];
@@ -73,7 +75,13 @@ export async function appliquerGroupe(
           if (stocke && c.versionBase < versionLue(stocke.version_enregistrement))
             throw new ConflitDansGroupe({ table: c.table, id: idDe(c) });
         }
-        const [stocke] = await ecrireEnregistrementsDansTransaction(db, c.table, [c.record], utilisateur);
+        const [stocke] = await ecrireEnregistrementsDansTransaction(
+          db,
+          c.table,
+          [c.record],
+          utilisateur,
+          formation,
+        );
         faits.push(stocke);
       }
       if (opUuidGroupe) {

@@ -49,3 +49,22 @@ export async function lireEnregistrementsModule(
   const lignes = await tableParNom(db, table).toArray();
   return lignes.filter((e) => (e.est_formation === true) === formation);
 }
+
+/**
+ * The records of a module's table whose `cle` equals `valeur` (a ticket's payments, a client's
+ * tickets), under the list's rule for training records. Through the table's index where it has
+ * one; a key with no index is looked for by reading the table.
+ */
+export async function lireEnregistrementsLies(
+  db: BaseTekvor,
+  table: string,
+  cle: string,
+  valeur: string,
+  formation: boolean,
+): Promise<Enregistrement[]> {
+  const t = tableParNom(db, table);
+  const lignes = t.schema.idxByName[cle]
+    ? await t.where(cle).equals(valeur).toArray()
+    : await t.filter((e) => e[cle] === valeur).toArray();
+  return lignes.filter((e) => (e.est_formation === true) === formation);
+}

@@ -2,34 +2,10 @@
 // (queued changes laid over it), saves and deletions go to the team server as mutations, and the
 // change feed is the session's refreshes (`fil`). Training mode never comes here: it writes the
 // device's own store.
-import type { Enregistrement } from '../../domain/definition';
 import type { AccesDonnees } from '../../donnees/acces';
+import { enregistrerGroupeWifi } from './groupeWifi';
+import { preparerRecord, type SourcesAcces } from './enveloppe';
 import type { SessionCollaborateur } from './session';
-
-export interface SourcesAcces {
-  readonly nouvelUuid: () => string;
-  readonly maintenant: () => Date;
-}
-
-/** The record as the server receives it: the envelope of a write made on this device. */
-export function preparerRecord(
-  record: Record<string, unknown>,
-  versionBase: number | undefined,
-  s: SourcesAcces,
-): Enregistrement {
-  const maintenant = s.maintenant().toISOString();
-  const id = typeof record.id === 'string' && record.id !== '' ? record.id : s.nouvelUuid();
-  return {
-    ...record,
-    id,
-    op_uuid: s.nouvelUuid(),
-    version_enregistrement: (versionBase ?? 0) + 1,
-    cree_le: typeof record.cree_le === 'string' ? record.cree_le : maintenant,
-    modifie_le: maintenant,
-    est_exemple: record.est_exemple === true,
-    est_formation: false,
-  };
-}
 
 export function accesWifi(
   session: SessionCollaborateur,
@@ -38,6 +14,8 @@ export function accesWifi(
 ): AccesDonnees {
   return {
     lire: async (table) => (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true),
+    lireLies: async (table, cle, valeur) =>
+      (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true && r[cle] === valeur),
     enregistrer: async (table, record, versionBase) => {
       const prepare = preparerRecord(record, versionBase, s);
       const r = await session.envoyerMutation({
@@ -53,6 +31,7 @@ export function accesWifi(
         record: r.ok ? (r.record ?? prepare) : undefined,
       };
     },
+    enregistrerGroupe: (changements) => enregistrerGroupeWifi(session, changements, s),
     supprimer: async (table, ids) => {
       for (const id of ids) {
         const r = await session.envoyerMutation({ type: 'delete', table, id });

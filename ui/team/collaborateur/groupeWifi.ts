@@ -2,7 +2,7 @@
 // line): each record gets the envelope of a write made on this device, then the whole action goes
 // to the team server as one grouped mutation, made all together or not at all.
 import type { ChangementGroupe, ResultatGroupe } from '../../domain/groupe';
-import { preparerRecord, type SourcesAcces } from './accesWifi';
+import { preparerRecord, type SourcesAcces } from './enveloppe';
 import type { SessionCollaborateur } from './session';
 
 export function enregistrerGroupeWifi(
