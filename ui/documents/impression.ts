@@ -1,7 +1,7 @@
 // The print rendition of a document: one standalone HTML page with the same identity as the PDF
 // (band, header, title, ruled table, signature block), sent to the printer by the print channel.
 // Every text of the description is escaped: record values are typed by users.
-import { blocDroitEntete, texteSignature } from './entete';
+import { blocDroitEntete, texteSignature } from './enteteDocument';
 import { GEOMETRIE, REMBOURRAGE, formatA4 } from './geometrie';
 import { pourcentagesColonnes } from './largeurs';
 import { imageAffichee } from './visuels';

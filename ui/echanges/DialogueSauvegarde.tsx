@@ -2,7 +2,7 @@
 // itself; the work is handed in and either closes the dialog or raises the text to show.
 import { type FormEvent, useId, useState } from 'react';
 import { messageErreur } from '../domain/erreurs';
-import { erreurPhrase } from './flux';
+import { erreurPhrase } from './fluxEchanges';
 import { Dialogue } from '../commun/Dialogue';
 
 export type ModeSauvegarde = 'export' | 'restauration';

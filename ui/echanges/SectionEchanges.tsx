@@ -14,7 +14,7 @@ import {
   exporterSauvegarde,
   importerPaquetSync,
   restaurerSauvegarde,
-} from './flux';
+} from './fluxEchanges';
 import { ChoixFichierJson } from './ChoixFichierJson';
 import './echanges.css';
 

@@ -4,7 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { useEffect } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CLE_BROUILLON_ASSISTANT } from '../identity/assistant';
-import { CLE_SESSION } from '../identity/session';
+import { CLE_SESSION } from '../identity/marqueurSession';
 import { stockageMemoire } from '../store/stockage';
 import type { BaseTekvor } from '../store/db';
 import { lireEntreesRecentes } from '../store/journal';

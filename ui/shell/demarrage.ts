@@ -3,7 +3,7 @@
 import type { Compte } from '../domain/compte';
 import { lireComptes } from '../store/comptes';
 import { RAISON_DEMARRAGE } from '../identity/inactivite';
-import { lireMarqueurSession } from '../identity/session';
+import { lireMarqueurSession } from '../identity/marqueurSession';
 import type { Stockage } from '../store/stockage';
 import type { BaseTekvor } from '../store/db';
 import { compterEnregistrements, type Compteurs } from '../store/lecture';

@@ -7,7 +7,7 @@ import { PROFIL_PAR_DEFAUT, superposerProfil, type ProfilStructure } from '../do
 import { deverrouiller as verifierDeverrouillage } from '../identity/deverrouillage';
 import { SEUIL_PRINCIPAL_MS, SurveillanceInactivite } from '../identity/inactivite';
 import { creerProprietaire } from '../identity/proprietaire';
-import { ecrireMarqueurSession, effacerMarqueurSession } from '../identity/session';
+import { ecrireMarqueurSession, effacerMarqueurSession } from '../identity/marqueurSession';
 import { useVerrouAuto } from '../identity/useVerrouAuto';
 import { lireComptes } from '../store/comptes';
 import type { BaseTekvor } from '../store/db';

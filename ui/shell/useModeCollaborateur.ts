@@ -12,7 +12,7 @@ import type { Compteurs } from '../store/lecture';
 import type { Stockage } from '../store/stockage';
 import { accesWifi } from '../team/collaborateur/accesWifi';
 import { tablesChangees } from '../team/collaborateur/changementsCopie';
-import type { ConflitWifi, EtatCollaborateur } from '../team/collaborateur/session';
+import type { ConflitWifi, EtatCollaborateur } from '../team/collaborateur/sessionCollaborateur';
 import { useSessionCollaborateur } from '../team/collaborateur/useSessionCollaborateur';
 import { resolutionWifi } from '../team/collaborateur/resolution';
 import { ajouterConflits } from '../store/conflits';

@@ -2,7 +2,7 @@
 // (business name, signature city, signatory, and the logo, signature and stamp it chose to show).
 // What the settings leave empty prints as a blank to fill in by hand, never as invented data.
 import type { ProfilStructure } from '../../domain/profilStructure';
-import { nonVide, texteSignature } from '../entete';
+import { nonVide, texteSignature } from '../enteteDocument';
 import { imageAffichee } from '../visuels';
 
 export interface IdentiteEmetteur {

@@ -3,7 +3,7 @@
 // ruled table (header repeated on each page, rows never split), the signature block kept whole
 // and the page-numbered footer. The description built here is plain data, so it can be handed
 // to the document worker.
-import { blocDroitEntete, niveauxImprimes, nonVide, texteSignature } from '../entete';
+import { blocDroitEntete, niveauxImprimes, nonVide, texteSignature } from '../enteteDocument';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import type { Content, ContentTable, TableCell, TDocumentDefinitions } from 'pdfmake/interfaces';
 import { formatA4, GEOMETRIE, REMBOURRAGE } from '../geometrie';

@@ -2,7 +2,7 @@
 // saves the whole profile.
 import { ChoixPays } from '../../commun/ChoixPays';
 import type { ProfilStructure } from '../../domain/profilStructure';
-import { changerPays } from './pays';
+import { changerPays } from './mentionsPays';
 
 interface Proprietes {
   profil: ProfilStructure;

@@ -1,7 +1,7 @@
 // One drawn A4 sheet of a document: band, three-column header, title and subtitle, this sheet's
 // rows of the table, the totals row and the signature block on the last sheet, the footer. The
 // sheet keeps paper colours in both themes: it shows what will be printed.
-import { lignesMentions, niveauxImprimes, texteSignature } from '../entete';
+import { lignesMentions, niveauxImprimes, texteSignature } from '../enteteDocument';
 import { imageAffichee } from '../visuels';
 import { useMemo, type CSSProperties } from 'react';
 import { dateDuJour } from '../../domain/dates';

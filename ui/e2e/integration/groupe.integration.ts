@@ -8,7 +8,7 @@ import { lireEntreesRecentes } from '../../store/journal';
 import { enregistrerEnregistrement } from '../../store/records';
 import { enregistrerGroupeWifi } from '../../team/collaborateur/groupeWifi';
 import { creerReseau } from '../../team/collaborateur/reseau';
-import { creerSessionCollaborateur } from '../../team/collaborateur/session';
+import { creerSessionCollaborateur } from '../../team/collaborateur/sessionCollaborateur';
 import { stockageMemoire } from '../../store/stockage';
 import { creerCyclePrincipal } from '../../team/principal/cycle';
 

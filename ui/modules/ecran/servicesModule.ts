@@ -4,7 +4,7 @@
 import { stockageLocal, type Stockage } from '../../store/stockage';
 import { rendrePdf } from '../../documents/pdf/rendu';
 import { enregistrerFichier } from '../../documents/sorties/enregistrerFichier';
-import type { SortiesDocument } from '../../documents/flux';
+import type { SortiesDocument } from '../../documents/fluxDocuments';
 import { imprimer } from '../../documents/sorties/imprimer';
 import { partagerFichier } from '../../documents/sorties/partager';
 import { envoyerWhatsApp } from '../../documents/sorties/whatsapp';

@@ -26,7 +26,7 @@ import {
   nomFichierDocument,
   nomFichierVierge,
   type SortiesDocument,
-} from '../../documents/flux';
+} from '../../documents/fluxDocuments';
 import { definirOrientation, orientationDe } from '../../documents/orientation';
 import type { DescriptionDocument, Orientation } from '../../documents/types';
 import type { ServicesModule } from './servicesModule';

@@ -1,7 +1,7 @@
 // The collaborator device's banner, on every screen while signed in: link state, who is signed
 // in, changes waiting, and the two actions.
 import { libelleRole } from '../../domain/roles';
-import type { EtatCollaborateur } from './session';
+import type { EtatCollaborateur } from './sessionCollaborateur';
 
 interface Proprietes {
   etat: EtatCollaborateur;

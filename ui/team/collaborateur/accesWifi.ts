@@ -5,7 +5,7 @@
 import type { AccesDonnees } from '../../donnees/acces';
 import { enregistrerGroupeWifi } from './groupeWifi';
 import { preparerRecord, type SourcesAcces } from './enveloppe';
-import type { SessionCollaborateur } from './session';
+import type { SessionCollaborateur } from './sessionCollaborateur';
 
 export function accesWifi(
   session: SessionCollaborateur,

@@ -5,7 +5,7 @@ import { lireFile } from './fileHorsLigne';
 import { enregistrerGroupeWifi } from './groupeWifi';
 import type { Reponse, ReseauWifi } from './reseau';
 import { resolutionWifi } from './resolution';
-import { creerSessionCollaborateur, MESSAGE_CONFLIT_GROUPE, type ConflitWifi } from './session';
+import { creerSessionCollaborateur, MESSAGE_CONFLIT_GROUPE, type ConflitWifi } from './sessionCollaborateur';
 
 const json = (statut: number, corps: Record<string, unknown>): Reponse => ({ statut, corps, json: true });
 const SANS_REPONSE: Reponse = { statut: null, corps: null, json: false };

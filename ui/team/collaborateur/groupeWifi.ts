@@ -3,7 +3,7 @@
 // to the team server as one grouped mutation, made all together or not at all.
 import type { ChangementGroupe, ResultatGroupe } from '../../domain/groupe';
 import { preparerRecord, type SourcesAcces } from './enveloppe';
-import type { SessionCollaborateur } from './session';
+import type { SessionCollaborateur } from './sessionCollaborateur';
 
 export function enregistrerGroupeWifi(
   session: SessionCollaborateur,

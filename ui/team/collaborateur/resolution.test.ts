@@ -3,7 +3,7 @@ import { stockageMemoire } from '../../store/stockage';
 import { ecrireFile, lireFile } from './fileHorsLigne';
 import type { Reponse, ReseauWifi } from './reseau';
 import { resolutionWifi } from './resolution';
-import { creerSessionCollaborateur } from './session';
+import { creerSessionCollaborateur } from './sessionCollaborateur';
 
 const ok = (corps: Record<string, unknown>): Reponse => ({
   statut: 200,

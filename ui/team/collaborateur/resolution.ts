@@ -14,7 +14,7 @@ import {
 } from '../../store/conflits';
 import type { Stockage } from '../../store/stockage';
 import { ecrireFile, lireFile, type EntreeFile, type Mutation } from './fileHorsLigne';
-import type { SessionCollaborateur } from './session';
+import type { SessionCollaborateur } from './sessionCollaborateur';
 
 /** The group's changes to send again: fresh ids, and the server's version as the base of the record at fault. */
 function changementsARenvoyer(

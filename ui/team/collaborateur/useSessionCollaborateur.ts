@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from 'react';
 import type { Stockage } from '../../store/stockage';
 import { uuidAleatoire } from '../../store/horloge';
 import { creerReseau, type ReseauWifi } from './reseau';
-import { creerSessionCollaborateur, type ConflitWifi, type EtatCollaborateur } from './session';
+import { creerSessionCollaborateur, type ConflitWifi, type EtatCollaborateur } from './sessionCollaborateur';
 
 /** Replay-or-refresh period while signed in. */
 export const PERIODE_SYNCHRO_MS = 4000;

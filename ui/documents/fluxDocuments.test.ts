@@ -7,7 +7,7 @@ import {
   nomFichierDocument,
   nomFichierVierge,
   type SortiesDocument,
-} from './flux';
+} from './fluxDocuments';
 import type { DescriptionDocument } from './types';
 
 const desc = (orientation: 'portrait' | 'landscape'): DescriptionDocument => ({

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { stockageMemoire } from '../../store/stockage';
 import { changementsDe, lireFile } from './fileHorsLigne';
 import type { Reponse, ReseauWifi } from './reseau';
-import { creerSessionCollaborateur, MESSAGE_HORS_LIGNE, type ConflitWifi } from './session';
+import { creerSessionCollaborateur, MESSAGE_HORS_LIGNE, type ConflitWifi } from './sessionCollaborateur';
 import { libelleAppareil } from './appareil';
 import { detecterMode } from './detection';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { PROFIL_PAR_DEFAUT, superposerProfil } from '../../domain/profilStructure';
-import { changerPays } from './pays';
+import { changerPays } from './mentionsPays';
 
 describe('country change', () => {
   it.each([

@@ -12,7 +12,7 @@ import {
   exporterSauvegarde,
   importerPaquetSync,
   restaurerSauvegarde,
-} from './flux';
+} from './fluxEchanges';
 
 const PROFIL = superposerProfil({ nomOrganisme: 'Atelier Mpila' });
 const PHRASE = 'mangue verte';
