@@ -31,6 +31,7 @@ import { DEBUT_MESSAGE_HORS_LIGNE } from '../../donnees/acces';
 import { useChangements, useDonnees } from '../../donnees/ContexteDonnees';
 import { MESSAGE_FICHE_SUPPRIMEE, useFicheSuivie } from './useFicheSuivie';
 import { useRetourModule } from './useRetourModule';
+import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
 import { useSuppressionModule } from './useSuppressionModule';
 import './ecran.css';
@@ -90,6 +91,15 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     surFin: navigation.revenirALaListe,
   });
   const { formulaire } = form;
+  useIntention({
+    intention: props.intention,
+    acces,
+    table: def.table,
+    ouvrirNouveau: form.ouvrirNouveau,
+    ouvrirFiche,
+    signaler: setMessage,
+    traitee: props.surIntentionTraitee,
+  });
 
   const suppressions = useSuppressionModule({
     peutSupprimer: permissions.peutSupprimer,
@@ -208,7 +218,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             peutEcrire={permissions.peutEcrire}
             onRechercher={liste.setRecherche}
             onFiltrer={liste.setFiltreStatut}
-            onAjouter={form.ouvrirNouveau}
+            onAjouter={() => form.ouvrirNouveau()}
           />
           <OutilsListe
             peutEcrire={permissions.peutEcrire}
@@ -270,7 +280,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             devise={devise}
             peutEcrire={permissions.peutEcrire}
             modeTelephone={modeTelephone}
-            onCreer={form.ouvrirNouveau}
+            onCreer={() => form.ouvrirNouveau()}
             onEffacerFiltres={liste.effacerFiltres}
             onTrier={liste.trierPar}
             onToutSelectionner={liste.toutSelectionner}
