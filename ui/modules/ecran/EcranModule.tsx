@@ -34,6 +34,8 @@ import { useRetourModule } from './useRetourModule';
 import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
 import { useSuppressionModule } from './useSuppressionModule';
+import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../domain/liens/appareil';
+import { SectionAppareil } from '../liens/appareil/SectionAppareil';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -42,6 +44,8 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const acces = useDonnees();
   const fenetre = useFenetre();
   const modeTelephone = fenetre.modeTelephone;
+  // The form and the record view show inputs kept beside the module's own fields (a serial number).
+  const defSaisie = useMemo(() => definitionAvecSerie(def), [def]);
 
   const [message, setMessage] = useState<string | null>(null);
   const [outilsOuverts, setOutilsOuverts] = useState(false);
@@ -72,12 +76,13 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   }
 
   const form = useFormulaireModule({
-    definition: def,
+    definition: defSaisie,
     formation,
     peutEcrire: permissions.peutEcrire,
     stockage: services.stockage,
     maintenant: services.maintenant,
-    enregistrer: acces.enregistrer,
+    enregistrer: (table, record, versionBase) =>
+      acces.enregistrer(table, avecSerieNormalisee(record), versionBase),
     signaler: setMessage,
     surOuverture: () => {
       setFeuille(null);
@@ -302,7 +307,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       )}
       {sousVue === 'fiche' && ficheAffichee && (
         <Fiche
-          definition={def}
+          definition={defSaisie}
           enregistrement={ficheAffichee}
           devise={devise}
           modeTelephone={modeTelephone}
@@ -318,11 +323,24 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onApercu={() => docs.apercuFiche(ficheAffichee)}
           onImprimer={() => void docs.imprimerFiche(ficheAffichee)}
           onExporter={() => void docs.exporterFiche(ficheAffichee)}
+          sections={
+            def.table === TABLE_TICKETS && (
+              <SectionAppareil
+                ticket={ficheAffichee}
+                profil={props.structure}
+                peutEcrire={permissions.peutEcrire && !suivie.supprimee}
+                maintenant={services.maintenant}
+                signaler={setMessage}
+                onOuvrir={ouvrirFiche}
+                onRetourGarantie={(valeurs) => form.ouvrirNouveau(valeurs)}
+              />
+            )
+          }
         />
       )}
       {sousVue === 'formulaire' && formulaire && (
         <Formulaire
-          definition={def}
+          definition={defSaisie}
           vue={form.vue}
           messages={formulaire.messages}
           edition={formulaire.idEdition !== null}

@@ -1,4 +1,6 @@
-// The record view: every field of one record with its short label, and the record's actions.
+// The record view: every field of one record with its short label, what other records say about
+// it (given by the screen), and the record's actions.
+import type { ReactNode } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import { presentationChamp } from '../../domain/presentation';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
@@ -23,6 +25,8 @@ export interface ProprietesFiche {
   readonly onApercu: () => void;
   readonly onImprimer: () => void;
   readonly onExporter: () => void;
+  /** The parts about linked records, shown under the fields. */
+  readonly sections?: ReactNode;
 }
 
 export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
@@ -49,6 +53,7 @@ export function Fiche({
   onApercu,
   onImprimer,
   onExporter,
+  sections,
 }: ProprietesFiche) {
   const statut = def.champs.find((c) => c.type === 'statut');
   return (
@@ -73,6 +78,7 @@ export function Fiche({
           );
         })}
       </dl>
+      {sections}
       <div className="fiche-actions">
         {peutSupprimer && (
           <button type="button" className="bouton danger" onClick={onSupprimer}>
