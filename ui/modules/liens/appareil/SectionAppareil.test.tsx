@@ -1,11 +1,14 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { trouverModule } from '../../../domain/definitions';
 import { PROFIL_PAR_DEFAUT, type ProfilStructure } from '../../../domain/profilStructure';
 import { permissionsRole } from '../../../domain/roles';
+import type { AccesDonnees } from '../../../donnees/acces';
 import { FournisseurDonnees } from '../../../donnees/ContexteDonnees';
+import { creerDiffusion } from '../../../donnees/diffusion';
+import type { Enregistrement } from '../../../domain/definition';
 import { accesLocal } from '../../../donnees/local';
 import { ouvrirBase, tableParNom, type BaseTekvor } from '../../../store/db';
 import { enregistrerEnregistrement } from '../../../store/records';
@@ -72,8 +75,12 @@ async function garnir() {
   });
 }
 
-function monter(role = 'proprietaire', profil: ProfilStructure = { ...PROFIL_PAR_DEFAUT }) {
-  const acces = accesLocal(db, { utilisateur: 'proprio', formation: false });
+function monter(
+  role = 'proprietaire',
+  profil: ProfilStructure = { ...PROFIL_PAR_DEFAUT },
+  adapter: (local: AccesDonnees) => AccesDonnees = (local) => local,
+) {
+  const acces = adapter(accesLocal(db, { utilisateur: 'proprio', formation: false }));
   render(
     <FournisseurDonnees acces={acces}>
       <EcranModule
@@ -251,5 +258,44 @@ describe("a ticket's device and guarantee", () => {
     const section = await ouvrirTicket(user, 'INT-2026-0003');
     expect(within(section).getByText(/Aucun N° de série/)).toBeTruthy();
     expect(within(section).queryAllByRole('listitem')).toHaveLength(0);
+  });
+
+  it("works over a phone's copy of the tickets and follows its refreshes", async () => {
+    await garnir();
+    // A phone reads the principal's latest copy, with no read by id; its feed is the session's refresh.
+    let copie: Enregistrement[] = await tableParNom(db, m1.table).toArray();
+    const refresh = creerDiffusion();
+    const user = monter('operateur', { ...PROFIL_PAR_DEFAUT }, (local) => ({
+      ...local,
+      lire: async () => copie,
+      lireParIds: undefined,
+      lireLies: async (_table, cle, valeur) => copie.filter((e) => e[cle] === valeur),
+      surChangements: refresh.surChangements,
+    }));
+    const section = await ouvrirTicket(user, 'INT-2026-0001');
+    await waitFor(() => expect(within(section).getAllByRole('listitem')).toHaveLength(1));
+    expect(within(section).getByRole('button', { name: 'Retour sous garantie' })).toBeTruthy();
+
+    // The owner records a return: the phone's next copy holds it, and the record view shows it.
+    copie = [
+      ...copie,
+      {
+        ...copie[1],
+        id: 'R1',
+        numero_ticket: 'INT-2026-0009',
+        date_depot: '20/11/2026',
+        ticket_origine: 'T1',
+      },
+    ];
+    act(() => refresh.emettre(new Map([[m1.table, 'toute']])));
+    const titre = await within(section).findByText('Retours sous garantie de ce ticket');
+    expect(
+      within(titre.nextElementSibling as HTMLElement).getByRole('button', { name: 'INT-2026-0009' }),
+    ).toBeTruthy();
+    await user.click(
+      within(titre.nextElementSibling as HTMLElement).getByRole('button', { name: 'INT-2026-0009' }),
+    );
+    expect(await screen.findByText(/^Retour sous garantie du ticket/)).toBeTruthy();
+    expect(screen.getByRole('heading', { name: 'Fiche Ticket IT — INT-2026-0009' })).toBeTruthy();
   });
 });
