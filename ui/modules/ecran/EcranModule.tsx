@@ -323,7 +323,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onApercu={() => docs.apercuFiche(ficheAffichee)}
           onImprimer={() => void docs.imprimerFiche(ficheAffichee)}
           onExporter={() => void docs.exporterFiche(ficheAffichee)}
-          sections={
+          complements={
             def.table === TABLE_TICKETS && (
               <SectionAppareil
                 ticket={ficheAffichee}

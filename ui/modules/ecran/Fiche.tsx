@@ -1,5 +1,5 @@
-// The record view: every field of one record with its short label, what other records say about
-// it (given by the screen), and the record's actions.
+// The record view: every field of one record with its short label, what is linked to it, and the
+// record's actions.
 import type { ReactNode } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import { presentationChamp } from '../../domain/presentation';
@@ -25,8 +25,8 @@ export interface ProprietesFiche {
   readonly onApercu: () => void;
   readonly onImprimer: () => void;
   readonly onExporter: () => void;
-  /** The parts about linked records, shown under the fields. */
-  readonly sections?: ReactNode;
+  /** Sections shown under the fields (what other records say about this one). */
+  readonly complements?: ReactNode;
 }
 
 export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
@@ -53,7 +53,7 @@ export function Fiche({
   onApercu,
   onImprimer,
   onExporter,
-  sections,
+  complements,
 }: ProprietesFiche) {
   const statut = def.champs.find((c) => c.type === 'statut');
   return (
@@ -78,7 +78,7 @@ export function Fiche({
           );
         })}
       </dl>
-      {sections}
+      {complements}
       <div className="fiche-actions">
         {peutSupprimer && (
           <button type="button" className="bouton danger" onClick={onSupprimer}>
