@@ -4,6 +4,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { fenetreDeSuite } from './harness.mjs';
+import { mesurerContrastes } from '../browser/contraste.mjs';
 import {
   apresRendu,
   attendreTexte,
@@ -132,5 +133,26 @@ describe('retour sous garantie dans la fenêtre de bureau', { timeout: 180_000 }
       new RegExp(`Retours sous garantie de ce ticket\\s+${retour.numero_ticket}`),
     );
     assert.ok((await texte(s)).includes(`Fiche Ticket IT — ${premier.numero_ticket}`));
+
+    // Legible in both themes at the window's size, a tablet's and a phone's width.
+    const defauts = [];
+    for (const [largeur, hauteur] of [
+      [1200, 800],
+      [820, 1000],
+      [390, 844],
+    ]) {
+      await s.setRect(largeur, hauteur);
+      for (const theme of ['clair', 'sombre']) {
+        await s.exec('document.documentElement.dataset.theme = arguments[0]', [theme]);
+        await s.exec("document.querySelector('.section-lien').scrollIntoView({ block: 'start' })");
+        await apresRendu(s);
+        for (const d of await s.exec(`return (${mesurerContrastes.toString()})()`))
+          defauts.push(
+            `${largeur} ${theme} : « ${d.texte} » ${d.couleur} sur ${d.fond} : ${d.rapport} < ${d.seuil}`,
+          );
+        await s.screenshot(`appareil-fiche-${largeur}-${theme}.png`);
+      }
+    }
+    assert.deepEqual(defauts, []);
   });
 });
