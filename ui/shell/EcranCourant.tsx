@@ -53,6 +53,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           devise={profil.devise}
           structure={profil}
           formation={formation}
+          intention={nav.intention}
           {...p.module}
         />
       )}

@@ -21,6 +21,7 @@ import { Icone } from '../commun/Icone';
 import { messageErreur } from '../domain/erreurs';
 import { SectionEchanges } from '../echanges/SectionEchanges';
 import { SectionWhatsApp } from './SectionWhatsApp';
+import { SectionGarantie } from '../modules/liens/appareil/SectionGarantie';
 
 interface Proprietes {
   affichage: PreferencesAffichage;
@@ -78,6 +79,14 @@ export function Parametres({
         signaler={setMessage}
       />
       <SectionWhatsApp
+        db={db}
+        utilisateur={utilisateur}
+        profil={profil}
+        surProfilEnregistre={surProfilEnregistre}
+        lancerCycleWifi={lancerCycleWifi}
+        signaler={setMessage}
+      />
+      <SectionGarantie
         db={db}
         utilisateur={utilisateur}
         profil={profil}

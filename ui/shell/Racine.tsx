@@ -150,6 +150,8 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
           surDemarrerFormation: formation.demarrer,
           surDonneesModifiees: vue.surDonneesModifiees,
           enregistrerRetour: navigation.enregistrerRetour,
+          ouvrirModule: navigation.ouvrirModule,
+          surIntentionTraitee: navigation.surIntentionTraitee,
           surAvis: vue.signaler,
         }}
       />

@@ -3,12 +3,14 @@ import { permissionsRole } from '../domain/roles';
 import {
   NAVIGATION_INITIALE,
   continuerSaisie,
+  intentionTraitee,
   ouvrir,
   quitterSansEnregistrer,
   retourGlobal,
   type Cible,
   type ContexteNavigation,
   type EtatNavigation,
+  type Intention,
 } from './navigation';
 import type { Ecran } from './registre';
 
@@ -112,5 +114,48 @@ describe('navigation protection', () => {
       enAttente: null,
     });
     expect(retourGlobal({ ...sale, tiroirModules: false }, rien)).toMatchObject({ arrivee: 'accueil' });
+  });
+});
+
+describe('opening a module on a new record or a record view', () => {
+  const nouveau = { type: 'nouveau' as const, valeurs: { nom_client: 'Awa', client_id: 'c1' } };
+  const avec = (moduleId: string, intention: Intention = nouveau): Cible => ({
+    type: 'module',
+    moduleId,
+    intention,
+  });
+
+  it.each([
+    ['another module', 'module4'],
+    ['the module on show', 'module1'],
+  ])('carries the intention to %s, a new object each time; the screen clears it', (_, moduleId) => {
+    const depart = suite(NAVIGATION_INITIALE, [module('module1')]);
+    const r = ouvrir(depart, avec(moduleId), proprietaire);
+    expect(r).toMatchObject({ arrivee: 'module', etat: { moduleId, intention: nouveau } });
+    const encore = ouvrir(r.etat, avec(moduleId), proprietaire).etat;
+    expect(encore.intention).toEqual(nouveau);
+    expect(encore.intention).not.toBe(r.etat.intention);
+    const traitee = intentionTraitee(encore);
+    expect(traitee.intention).toBeNull();
+    expect(intentionTraitee(traitee)).toBe(traitee);
+  });
+
+  it('a dirty form holds the intention back; leaving without saving delivers it, continuing drops it', () => {
+    const sale = { ...suite(NAVIGATION_INITIALE, [module('module4')]), sale: true, sousVue: 'fiche' };
+    const fiche = avec('module4', { type: 'fiche', id: 'c9' });
+    const r = ouvrir(sale, fiche, proprietaire);
+    expect(r).toMatchObject({ arrivee: null, etat: { intention: null, enAttente: fiche } });
+    expect(continuerSaisie(r.etat)).toMatchObject({ intention: null, enAttente: null });
+    expect(quitterSansEnregistrer(r.etat, proprietaire).etat).toMatchObject({
+      moduleId: 'module4',
+      intention: { type: 'fiche', id: 'c9' },
+      sale: false,
+    });
+  });
+
+  it('a plain navigation or back forgets an intention not yet carried out', () => {
+    const r = ouvrir(suite(NAVIGATION_INITIALE, [module('module4')]), avec('module1'), proprietaire);
+    expect(ouvrir(r.etat, module('module2'), proprietaire).etat.intention).toBeNull();
+    expect(retourGlobal(r.etat, rien).etat).toMatchObject({ moduleId: 'module4', intention: null });
   });
 });

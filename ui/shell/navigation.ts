@@ -2,7 +2,10 @@
 // with the 40-entry history, the refusals by permission and the protection of unsaved input.
 // The React root holds this state and runs the side effects the results ask for.
 import type { Permissions } from '../domain/roles';
+import type { Intention } from '../modules/ecran/intention';
 import type { Ecran } from './registre';
+
+export type { Intention } from '../modules/ecran/intention';
 
 export const TAILLE_HISTORIQUE = 40;
 
@@ -12,7 +15,8 @@ export interface EntreeHistorique {
 }
 
 export type Cible =
-  { type: 'ecran'; ecran: Ecran; reinitialiser: boolean } | { type: 'module'; moduleId: string };
+  | { type: 'ecran'; ecran: Ecran; reinitialiser: boolean }
+  | { type: 'module'; moduleId: string; intention?: Intention };
 
 export interface EtatNavigation {
   ecran: Ecran;
@@ -25,6 +29,11 @@ export interface EtatNavigation {
   tiroirPlus: boolean;
   /** A navigation held back by the protection dialog. */
   enAttente: Cible | null;
+  /**
+   * What the module screen is asked to do on arrival; a new object at each navigation that
+   * carries one, so that asking twice for the same thing is seen twice. The screen clears it.
+   */
+  intention: Intention | null;
 }
 
 export const NAVIGATION_INITIALE: EtatNavigation = {
@@ -36,6 +45,7 @@ export const NAVIGATION_INITIALE: EtatNavigation = {
   tiroirModules: false,
   tiroirPlus: false,
   enAttente: null,
+  intention: null,
 };
 
 export interface ContexteNavigation {
@@ -99,7 +109,13 @@ function appliquer(etat: EtatNavigation, cible: Cible): EtatNavigation {
     tiroirModules: false,
     tiroirPlus: false,
     enAttente: null,
+    intention: cible.type === 'module' && cible.intention ? { ...cible.intention } : null,
   };
+}
+
+/** The module screen has carried out the intention (or found it impossible). */
+export function intentionTraitee(etat: EtatNavigation): EtatNavigation {
+  return etat.intention === null ? etat : { ...etat, intention: null };
 }
 
 /** "Quitter sans enregistrer": forget the unsaved input and run the held-back navigation. */
@@ -140,6 +156,7 @@ export function retourGlobal(
       historique: precedente ? etat.historique.slice(0, -1) : [],
       sale: false,
       sousVue: 'liste',
+      intention: null,
     },
     arrivee: cible.ecran,
   };

@@ -5,6 +5,7 @@ import type { CompteConnecte } from '../domain/compte';
 import type { ProfilStructure } from '../domain/profilStructure';
 import type { Permissions } from '../domain/roles';
 import type { EtatFenetre } from '../commun/useFenetre';
+import type { OuvrirModule } from '../modules/ecran/intention';
 import type { ProprietesEcranModule } from '../modules/ecran/proprietesEcran';
 import type { BaseTekvor } from '../store/db';
 import type { Compteurs } from '../store/lecture';
@@ -18,7 +19,7 @@ import type { EquipePrincipal } from '../team/principal/useEquipePrincipal';
 /** The root's operations, run by the shell's buttons, menus and screens. */
 export interface ActionsCoquille {
   ouvrirEcran: (ecran: Ecran, reinitialiser?: boolean) => void;
-  ouvrirModule: (moduleId: string) => void;
+  ouvrirModule: OuvrirModule;
   retour: () => void;
   continuerSaisie: () => void;
   quitterSansEnregistrer: () => void;
@@ -72,6 +73,8 @@ export interface ProprietesCoquille {
     | 'surDemarrerFormation'
     | 'surDonneesModifiees'
     | 'enregistrerRetour'
+    | 'ouvrirModule'
+    | 'surIntentionTraitee'
     | 'surAvis'
   >;
 }

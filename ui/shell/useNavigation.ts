@@ -8,12 +8,14 @@ import { permissionsRole } from '../domain/roles';
 import {
   NAVIGATION_INITIALE,
   continuerSaisie,
+  intentionTraitee,
   ouvrir,
   quitterSansEnregistrer,
   retourGlobal,
   type Cible,
   type ContexteNavigation,
   type EtatNavigation,
+  type Intention,
   type ResultatNavigation,
 } from './navigation';
 import type { Ecran } from './registre';
@@ -65,7 +67,8 @@ export function useNavigation(rafraichirCompteurs: () => Promise<void>) {
     [ouvrirCible],
   );
   const ouvrirModule = useCallback(
-    (moduleId: string) => ouvrirCible({ type: 'module', moduleId }),
+    (moduleId: string, intention?: Intention) =>
+      ouvrirCible(intention ? { type: 'module', moduleId, intention } : { type: 'module', moduleId }),
     [ouvrirCible],
   );
   const retour = useCallback(() => {
@@ -98,6 +101,7 @@ export function useNavigation(rafraichirCompteurs: () => Promise<void>) {
     (sousVue: string) => modifierNav((n) => (n.sousVue === sousVue ? n : { ...n, sousVue })),
     [modifierNav],
   );
+  const surIntentionTraitee = useCallback(() => modifierNav(intentionTraitee), [modifierNav]);
   const enregistrerRetour = useCallback((g: (() => boolean) | null) => {
     retourModuleRef.current = g;
   }, []);
@@ -126,6 +130,7 @@ export function useNavigation(rafraichirCompteurs: () => Promise<void>) {
     fermerPourVerrou,
     surSale,
     surSousVue,
+    surIntentionTraitee,
     enregistrerRetour,
   };
 }

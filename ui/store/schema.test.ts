@@ -40,6 +40,7 @@ describe('store schema', () => {
       'type_intervention',
       'client_id',
       'numero_serie',
+      'ticket_origine',
     ]);
     expect(cles.catalogue_services).toEqual([
       ...envelope,

@@ -44,13 +44,13 @@ export function clesTableModule(def: DefinitionModule): string[] {
 
 /**
  * Indexes added to module tables after version 1, by the version that added them, then by table.
- * Version 2: the links between records — a ticket's client and its device's serial number, a
- * cash operation's ticket. The keys are optional: a record without one is simply left out of
+ * Version 2: the links between records — a ticket's client, its device's serial number and the
+ * first ticket of a guarantee return, a cash operation's ticket. The keys are optional: a record without one is simply left out of
  * that index, so records written before stay valid as they are.
  */
 const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly string[]>>>> = {
   2: {
-    interventions_it: ['client_id', 'numero_serie'],
+    interventions_it: ['client_id', 'numero_serie', 'ticket_origine'],
     caisse_it: ['ticket_id'],
   },
 };

@@ -31,8 +31,11 @@ import { DEBUT_MESSAGE_HORS_LIGNE } from '../../donnees/acces';
 import { useChangements, useDonnees } from '../../donnees/ContexteDonnees';
 import { MESSAGE_FICHE_SUPPRIMEE, useFicheSuivie } from './useFicheSuivie';
 import { useRetourModule } from './useRetourModule';
+import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
 import { useSuppressionModule } from './useSuppressionModule';
+import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../domain/liens/appareil';
+import { SectionAppareil } from '../liens/appareil/SectionAppareil';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -41,6 +44,8 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   const acces = useDonnees();
   const fenetre = useFenetre();
   const modeTelephone = fenetre.modeTelephone;
+  // The form and the record view show inputs kept beside the module's own fields (a serial number).
+  const defSaisie = useMemo(() => definitionAvecSerie(def), [def]);
 
   const [message, setMessage] = useState<string | null>(null);
   const [outilsOuverts, setOutilsOuverts] = useState(false);
@@ -71,12 +76,13 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
   }
 
   const form = useFormulaireModule({
-    definition: def,
+    definition: defSaisie,
     formation,
     peutEcrire: permissions.peutEcrire,
     stockage: services.stockage,
     maintenant: services.maintenant,
-    enregistrer: acces.enregistrer,
+    enregistrer: (table, record, versionBase) =>
+      acces.enregistrer(table, avecSerieNormalisee(record), versionBase),
     signaler: setMessage,
     surOuverture: () => {
       setFeuille(null);
@@ -90,6 +96,15 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     surFin: navigation.revenirALaListe,
   });
   const { formulaire } = form;
+  useIntention({
+    intention: props.intention,
+    acces,
+    table: def.table,
+    ouvrirNouveau: form.ouvrirNouveau,
+    ouvrirFiche,
+    signaler: setMessage,
+    traitee: props.surIntentionTraitee,
+  });
 
   const suppressions = useSuppressionModule({
     peutSupprimer: permissions.peutSupprimer,
@@ -208,7 +223,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             peutEcrire={permissions.peutEcrire}
             onRechercher={liste.setRecherche}
             onFiltrer={liste.setFiltreStatut}
-            onAjouter={form.ouvrirNouveau}
+            onAjouter={() => form.ouvrirNouveau()}
           />
           <OutilsListe
             peutEcrire={permissions.peutEcrire}
@@ -270,7 +285,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             devise={devise}
             peutEcrire={permissions.peutEcrire}
             modeTelephone={modeTelephone}
-            onCreer={form.ouvrirNouveau}
+            onCreer={() => form.ouvrirNouveau()}
             onEffacerFiltres={liste.effacerFiltres}
             onTrier={liste.trierPar}
             onToutSelectionner={liste.toutSelectionner}
@@ -292,7 +307,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       )}
       {sousVue === 'fiche' && ficheAffichee && (
         <Fiche
-          definition={def}
+          definition={defSaisie}
           enregistrement={ficheAffichee}
           devise={devise}
           modeTelephone={modeTelephone}
@@ -308,11 +323,24 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onApercu={() => docs.apercuFiche(ficheAffichee)}
           onImprimer={() => void docs.imprimerFiche(ficheAffichee)}
           onExporter={() => void docs.exporterFiche(ficheAffichee)}
+          complements={
+            def.table === TABLE_TICKETS && (
+              <SectionAppareil
+                ticket={ficheAffichee}
+                profil={props.structure}
+                peutEcrire={permissions.peutEcrire && !suivie.supprimee}
+                maintenant={services.maintenant}
+                signaler={setMessage}
+                onOuvrir={ouvrirFiche}
+                onRetourGarantie={(valeurs) => form.ouvrirNouveau(valeurs)}
+              />
+            )
+          }
         />
       )}
       {sousVue === 'formulaire' && formulaire && (
         <Formulaire
-          definition={def}
+          definition={defSaisie}
           vue={form.vue}
           messages={formulaire.messages}
           edition={formulaire.idEdition !== null}

@@ -3,6 +3,7 @@ import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
 import type { ProfilStructure } from '../../domain/profilStructure';
+import type { Intention, OuvrirModule } from './intention';
 
 /** The module screen's three sub-views. */
 export type SousVue = 'liste' | 'fiche' | 'formulaire';
@@ -31,4 +32,10 @@ export interface ProprietesEcranModule {
    * back itself (left a record view or a form). Null unregisters it.
    */
   enregistrerRetour: (gestionnaire: (() => boolean) | null) => void;
+  /** What to show on arrival instead of the list; null (or absent) for the list. */
+  intention?: Intention | null;
+  /** The intention was carried out (or found impossible): the root forgets it. */
+  surIntentionTraitee?: () => void;
+  /** Opens another module (or this one), on its list or on an intention. */
+  ouvrirModule?: OuvrirModule;
 }

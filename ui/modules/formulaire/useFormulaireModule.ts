@@ -50,10 +50,16 @@ export function useFormulaireModule(o: OptionsFormulaire) {
   const [formulaire, setFormulaire] = useState<EtatFormulaire | null>(null);
   const cleDuBrouillon = cleBrouillon(def.id, o.formation);
 
-  function ouvrirNouveau() {
+  /**
+   * A new form from the input draft; or, when another screen gives values (a ticket for this
+   * client), from the defaults with those values over them: the draft was for another record.
+   */
+  function ouvrirNouveau(donnees?: Readonly<Record<string, unknown>>) {
     if (!o.peutEcrire) return o.signaler(MESSAGES_FORMULAIRE.creationRefusee);
     o.surOuverture();
-    const valeurs = valeursNouvelles(def, lireBrouillon(o.stockage, cleDuBrouillon), o.maintenant());
+    const valeurs = donnees
+      ? { ...valeursNouvelles(def, null, o.maintenant()), ...donnees }
+      : valeursNouvelles(def, lireBrouillon(o.stockage, cleDuBrouillon), o.maintenant());
     setFormulaire({ valeurs, idEdition: null, sale: false, messages: {}, dialogue: false });
   }
 
