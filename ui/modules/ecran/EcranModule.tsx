@@ -33,6 +33,8 @@ import { MESSAGE_FICHE_SUPPRIMEE, useFicheSuivie } from './useFicheSuivie';
 import { useRetourModule } from './useRetourModule';
 import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
+import { saisiesClients } from '../liens/clients/saisiesClients';
+import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import './ecran.css';
 
@@ -91,6 +93,8 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     surFin: navigation.revenirALaListe,
   });
   const { formulaire } = form;
+  const indicatif = trouverPays(props.structure.paysCode).indicatif;
+  const saisies = useMemo(() => saisiesClients(def.id, indicatif), [def.id, indicatif]);
   useIntention({
     intention: props.intention,
     acces,
@@ -336,6 +340,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onContinuer={form.fermerDialogue}
           onAbandonner={() => form.quitter(true)}
           onDemarrerFormation={props.surDemarrerFormation}
+          saisies={saisies}
         />
       )}
       {feuille && (
