@@ -34,6 +34,7 @@ import { useRetourModule } from './useRetourModule';
 import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
 import { saisiesClients } from '../liens/clients/saisiesClients';
+import { HistoriqueClient } from '../liens/clients/HistoriqueClient';
 import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import './ecran.css';
@@ -322,7 +323,16 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onApercu={() => docs.apercuFiche(ficheAffichee)}
           onImprimer={() => void docs.imprimerFiche(ficheAffichee)}
           onExporter={() => void docs.exporterFiche(ficheAffichee)}
-        />
+        >
+          {def.id === 'module4' && (
+            <HistoriqueClient
+              client={ficheAffichee}
+              devise={devise}
+              peutEcrire={permissions.peutEcrire}
+              ouvrirModule={props.ouvrirModule}
+            />
+          )}
+        </Fiche>
       )}
       {sousVue === 'formulaire' && formulaire && (
         <Formulaire

@@ -1,4 +1,6 @@
-// The record view: every field of one record with its short label, and the record's actions.
+// The record view: every field of one record with its short label, and the record's actions;
+// below them, what other screens show of the record's links (a client's tickets).
+import type { ReactNode } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import { presentationChamp } from '../../domain/presentation';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
@@ -23,6 +25,8 @@ export interface ProprietesFiche {
   readonly onApercu: () => void;
   readonly onImprimer: () => void;
   readonly onExporter: () => void;
+  /** Sections about the record's links, under its actions. */
+  readonly children?: ReactNode;
 }
 
 export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
@@ -49,6 +53,7 @@ export function Fiche({
   onApercu,
   onImprimer,
   onExporter,
+  children,
 }: ProprietesFiche) {
   const statut = def.champs.find((c) => c.type === 'statut');
   return (
@@ -98,6 +103,7 @@ export function Fiche({
           {modeTelephone ? 'PDF interne' : 'Exporter PDF'}
         </button>
       </div>
+      {children}
     </article>
   );
 }

@@ -2,6 +2,7 @@
 import { render } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { vi } from 'vitest';
+import { appliquerCalculs } from '../../../domain/definition';
 import { trouverModule } from '../../../domain/definitions';
 import { PROFIL_PAR_DEFAUT } from '../../../domain/profilStructure';
 import { permissionsRole } from '../../../domain/roles';
@@ -63,7 +64,13 @@ export function creerTicket(db: BaseTekvor, valeurs: Record<string, unknown>) {
   return enregistrerEnregistrement(
     db,
     'interventions_it',
-    { quantite: 1, prix_unitaire: 10000, montant_verse: 0, statut: 'Réceptionné', ...valeurs },
+    appliquerCalculs(trouverModule('module1')!, {
+      quantite: 1,
+      prix_unitaire: 10000,
+      montant_verse: 0,
+      statut: 'Diagnostic en cours',
+      ...valeurs,
+    }),
     'proprio',
   );
 }
