@@ -35,6 +35,9 @@ import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
 import { saisiesClients } from '../liens/clients/saisiesClients';
 import { HistoriqueClient } from '../liens/clients/HistoriqueClient';
+import { DialogueDoublons } from '../liens/clients/DialogueDoublons';
+import { FusionClients } from '../liens/clients/FusionClients';
+import { useDoublonsClient } from '../liens/clients/useDoublonsClient';
 import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import './ecran.css';
@@ -74,6 +77,8 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     navigation.ouvrirFiche(e);
   }
 
+  const indicatif = trouverPays(props.structure.paysCode).indicatif;
+  const doublons = useDoublonsClient({ table: def.table, acces, indicatif });
   const form = useFormulaireModule({
     definition: def,
     formation,
@@ -92,9 +97,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       surDonneesModifiees();
     },
     surFin: navigation.revenirALaListe,
+    verifierAvant: doublons.verifier,
   });
   const { formulaire } = form;
-  const indicatif = trouverPays(props.structure.paysCode).indicatif;
   const saisies = useMemo(() => saisiesClients(def.id, indicatif), [def.id, indicatif]);
   useIntention({
     intention: props.intention,
@@ -195,6 +200,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     ? (suivie.actuelle ?? liste.enregistrements.find((e) => e.id === fiche.id) ?? fiche)
     : null;
   const { selection, affiches } = liste;
+  const choisis =
+    selection.size === 2 ? liste.enregistrements.filter((e) => selection.has(String(e.id))) : [];
+  const pairFusion = choisis.length === 2 ? ([choisis[0], choisis[1]] as const) : null;
 
   return (
     <section className={`ecran-module${modeTelephone ? ' telephone' : ''}`} aria-label={def.nom}>
@@ -273,7 +281,19 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               onExporterPdf={() =>
                 outil(() => docs.exporterSelection(affiches.filter((e) => selection.has(String(e.id)))))
               }
-            />
+            >
+              {def.id === 'module4' && pairFusion && permissions.peutEcrire && permissions.peutSupprimer && (
+                <FusionClients
+                  clients={pairFusion}
+                  signaler={setMessage}
+                  apresFusion={(ids) => {
+                    liste.retirerDeSelection([...ids]);
+                    void liste.charger();
+                    surDonneesModifiees();
+                  }}
+                />
+              )}
+            </BarreSelection>
           )}
           <ContenuListe
             definition={def}
@@ -385,6 +405,21 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               : undefined
           }
           onFermer={docs.fermerVisionneuse}
+        />
+      )}
+      {doublons.doublons && (
+        <DialogueDoublons
+          doublons={doublons.doublons}
+          fermer={doublons.fermer}
+          ouvrir={(client) => {
+            doublons.fermer();
+            form.quitter(true);
+            ouvrirFiche(client);
+          }}
+          enregistrerQuandMeme={() => {
+            doublons.fermer();
+            void form.enregistrer(true);
+          }}
         />
       )}
       {suppressions.suppression && (
