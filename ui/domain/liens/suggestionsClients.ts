@@ -44,11 +44,20 @@ export function suggererClients(
   if (texte === '') return [];
   // Only a text made of digits and phone signs is read as a phone number.
   const numero = /^[\d\s+().-]+$/.test(texte) ? chiffres(texte) : '';
-  const trouves: Array<{ c: ClientIndexe; r: number }> = [];
+  // Only the best `max` are kept as the scan goes: a single letter matches thousands of clients,
+  // and sorting them all at every keystroke would cost more than the scan itself.
+  const meilleurs: Array<{ c: ClientIndexe; r: number }> = [];
+  const avant = (a: { c: ClientIndexe; r: number }, b: { c: ClientIndexe; r: number }) =>
+    a.r < b.r || (a.r === b.r && a.c.nom < b.c.nom);
   for (const c of index) {
     const r = rang(c, texte, numero);
-    if (r >= 0) trouves.push({ c, r });
+    if (r < 0) continue;
+    const t = { c, r };
+    if (meilleurs.length === max && !avant(t, meilleurs[max - 1])) continue;
+    let i = meilleurs.length;
+    while (i > 0 && avant(t, meilleurs[i - 1])) i--;
+    meilleurs.splice(i, 0, t);
+    if (meilleurs.length > max) meilleurs.pop();
   }
-  trouves.sort((a, b) => a.r - b.r || a.c.nom.localeCompare(b.c.nom));
-  return trouves.slice(0, max).map((t) => t.c.client);
+  return meilleurs.map((t) => t.c.client);
 }
