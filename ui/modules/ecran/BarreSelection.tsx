@@ -1,10 +1,13 @@
 // The bar shown while records are selected: their number, their deletion for a role that may
-// delete, and the PDF export of the selection.
+// delete, the PDF export of the selection, and the actions a module adds (merging two clients).
+import type { ReactNode } from 'react';
+
 interface ProprietesBarreSelection {
   readonly nombre: number;
   readonly peutSupprimer: boolean;
   readonly onSupprimer: () => void;
   readonly onExporterPdf: () => void;
+  readonly children?: ReactNode;
 }
 
 export function BarreSelection({
@@ -12,6 +15,7 @@ export function BarreSelection({
   peutSupprimer,
   onSupprimer,
   onExporterPdf,
+  children,
 }: ProprietesBarreSelection) {
   return (
     <div className="barre-selection" role="region" aria-label="Sélection">
@@ -24,6 +28,7 @@ export function BarreSelection({
       <button type="button" className="bouton" onClick={onExporterPdf}>
         Exporter PDF sélection
       </button>
+      {children}
     </div>
   );
 }

@@ -33,6 +33,12 @@ import { MESSAGE_FICHE_SUPPRIMEE, useFicheSuivie } from './useFicheSuivie';
 import { useRetourModule } from './useRetourModule';
 import { useIntention } from './useIntention';
 import { useSousVue } from './useSousVue';
+import { saisiesClients } from '../liens/clients/saisiesClients';
+import { HistoriqueClient } from '../liens/clients/HistoriqueClient';
+import { DialogueDoublons } from '../liens/clients/DialogueDoublons';
+import { FusionClients } from '../liens/clients/FusionClients';
+import { useDoublonsClient } from '../liens/clients/useDoublonsClient';
+import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../domain/liens/appareil';
 import { SectionAppareil } from '../liens/appareil/SectionAppareil';
@@ -75,6 +81,8 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     navigation.ouvrirFiche(e);
   }
 
+  const indicatif = trouverPays(props.structure.paysCode).indicatif;
+  const doublons = useDoublonsClient({ table: def.table, acces, indicatif });
   const form = useFormulaireModule({
     definition: defSaisie,
     formation,
@@ -94,8 +102,10 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
       surDonneesModifiees();
     },
     surFin: navigation.revenirALaListe,
+    verifierAvant: doublons.verifier,
   });
   const { formulaire } = form;
+  const saisies = useMemo(() => saisiesClients(def.id, indicatif), [def.id, indicatif]);
   useIntention({
     intention: props.intention,
     acces,
@@ -195,6 +205,9 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     ? (suivie.actuelle ?? liste.enregistrements.find((e) => e.id === fiche.id) ?? fiche)
     : null;
   const { selection, affiches } = liste;
+  const choisis =
+    selection.size === 2 ? liste.enregistrements.filter((e) => selection.has(String(e.id))) : [];
+  const pairFusion = choisis.length === 2 ? ([choisis[0], choisis[1]] as const) : null;
 
   return (
     <section className={`ecran-module${modeTelephone ? ' telephone' : ''}`} aria-label={def.nom}>
@@ -273,7 +286,19 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               onExporterPdf={() =>
                 outil(() => docs.exporterSelection(affiches.filter((e) => selection.has(String(e.id)))))
               }
-            />
+            >
+              {def.id === 'module4' && pairFusion && permissions.peutEcrire && permissions.peutSupprimer && (
+                <FusionClients
+                  clients={pairFusion}
+                  signaler={setMessage}
+                  apresFusion={(ids) => {
+                    liste.retirerDeSelection([...ids]);
+                    void liste.charger();
+                    surDonneesModifiees();
+                  }}
+                />
+              )}
+            </BarreSelection>
           )}
           <ContenuListe
             definition={def}
@@ -324,17 +349,27 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onImprimer={() => void docs.imprimerFiche(ficheAffichee)}
           onExporter={() => void docs.exporterFiche(ficheAffichee)}
           complements={
-            def.table === TABLE_TICKETS && (
-              <SectionAppareil
-                ticket={ficheAffichee}
-                profil={props.structure}
-                peutEcrire={permissions.peutEcrire && !suivie.supprimee}
-                maintenant={services.maintenant}
-                signaler={setMessage}
-                onOuvrir={ouvrirFiche}
-                onRetourGarantie={(valeurs) => form.ouvrirNouveau(valeurs)}
-              />
-            )
+            <>
+              {def.table === TABLE_TICKETS && (
+                <SectionAppareil
+                  ticket={ficheAffichee}
+                  profil={props.structure}
+                  peutEcrire={permissions.peutEcrire && !suivie.supprimee}
+                  maintenant={services.maintenant}
+                  signaler={setMessage}
+                  onOuvrir={ouvrirFiche}
+                  onRetourGarantie={(valeurs) => form.ouvrirNouveau(valeurs)}
+                />
+              )}
+              {def.id === 'module4' && (
+                <HistoriqueClient
+                  client={ficheAffichee}
+                  devise={devise}
+                  peutEcrire={permissions.peutEcrire && !suivie.supprimee}
+                  ouvrirModule={props.ouvrirModule}
+                />
+              )}
+            </>
           }
         />
       )}
@@ -354,6 +389,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onContinuer={form.fermerDialogue}
           onAbandonner={() => form.quitter(true)}
           onDemarrerFormation={props.surDemarrerFormation}
+          saisies={saisies}
         />
       )}
       {feuille && (
@@ -388,6 +424,21 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
               : undefined
           }
           onFermer={docs.fermerVisionneuse}
+        />
+      )}
+      {doublons.doublons && (
+        <DialogueDoublons
+          doublons={doublons.doublons}
+          fermer={doublons.fermer}
+          ouvrir={(client) => {
+            doublons.fermer();
+            form.quitter(true);
+            ouvrirFiche(client);
+          }}
+          enregistrerQuandMeme={() => {
+            doublons.fermer();
+            void form.enregistrer(true);
+          }}
         />
       )}
       {suppressions.suppression && (

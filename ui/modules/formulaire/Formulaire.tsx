@@ -2,7 +2,7 @@
 // (desktop), one per row (narrow tablets) or paired by halves (phones); computed fields follow
 // every keystroke; Enter in a one-line input saves. A refused save brings the first field in
 // error into view and puts the focus in it, wherever the user had scrolled to.
-import { useEffect, useId, useRef } from 'react';
+import { type ReactNode, useEffect, useId, useRef } from 'react';
 import { ChampDate } from '../champs/ChampDate';
 import { ChampNombre } from '../champs/ChampNombre';
 import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../domain/definition';
@@ -14,6 +14,23 @@ import { Dialogue } from '../../commun/Dialogue';
 import { rangeesFormulaire } from './rangees';
 import type { MessagesChamps } from './validation';
 import './formulaire.css';
+
+/** What a field's own input receives when a screen draws it instead of the plain text input. */
+export interface ProprietesSaisie {
+  readonly id: string;
+  readonly name: string;
+  readonly className: string;
+  readonly 'aria-invalid'?: boolean;
+  readonly 'aria-describedby'?: string;
+  readonly placeholder?: string;
+  readonly valeur: unknown;
+  /** The form's values, for an input that keeps a link beside its text (a client's id). */
+  readonly vue: Enregistrement;
+  readonly onChanger: (cle: string, valeur: unknown) => void;
+}
+
+/** Draws one field's input (a text field that proposes records as the user types). */
+export type RenduSaisie = (p: ProprietesSaisie) => ReactNode;
 
 export interface ProprietesFormulaire {
   readonly definition: DefinitionModule;
@@ -31,6 +48,8 @@ export interface ProprietesFormulaire {
   readonly onContinuer: () => void;
   readonly onAbandonner: () => void;
   readonly onDemarrerFormation: () => void;
+  /** Inputs drawn by the screen, by field key, in place of the plain text input. */
+  readonly saisies?: Readonly<Record<string, RenduSaisie>>;
 }
 
 function texteValeur(valeur: unknown): string {
@@ -45,9 +64,21 @@ interface ProprietesChamp {
   readonly telephone: boolean;
   readonly compact: boolean;
   readonly onChanger: (cle: string, valeur: unknown) => void;
+  readonly vue: Enregistrement;
+  readonly rendu?: RenduSaisie;
 }
 
-function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }: ProprietesChamp) {
+function Champ({
+  champ,
+  valeur,
+  message,
+  devise,
+  telephone,
+  compact,
+  onChanger,
+  vue,
+  rendu,
+}: ProprietesChamp) {
   const id = useId();
   const idMessage = `${id}-message`;
   if (champ.type === 'date') {
@@ -120,6 +151,8 @@ function Champ({ champ, valeur, message, devise, telephone, compact, onChanger }
         onChange={(v) => onChanger(champ.cle, v)}
       />
     );
+  } else if (rendu) {
+    saisie = rendu({ ...communs, placeholder: p.placeholder, valeur, vue, onChanger });
   } else {
     const tel = estCleTelephone(champ.cle);
     saisie = (
@@ -223,6 +256,8 @@ export function Formulaire(p: ProprietesFormulaire) {
                 telephone={telephone}
                 compact={c.profil === 'compact'}
                 onChanger={changer}
+                vue={p.vue}
+                rendu={p.saisies?.[c.champ.cle]}
               />
             </div>
           ))}

@@ -161,10 +161,24 @@ describe('new and edit values', () => {
     expect(v.numero_ticket).toMatch(/^INT-2026-/);
   });
 
-  it('edits the stored values and carries the id', () => {
-    const v = valeursEdition(m1, { id: 'abc', nom_client: 'X', quantite: 0, version_enregistrement: 3 });
-    expect([v.id, v.nom_client, v.quantite, v.prix_unitaire]).toEqual(['abc', 'X', 0, '']);
+  it('edits the stored values and links, and carries the id but no envelope', () => {
+    const v = valeursEdition(m1, {
+      id: 'abc',
+      nom_client: 'X',
+      quantite: 0,
+      version_enregistrement: 3,
+      op_uuid: 'o',
+      client_id: 'cli-7',
+    });
+    expect([v.id, v.nom_client, v.quantite, v.prix_unitaire, v.client_id]).toEqual([
+      'abc',
+      'X',
+      0,
+      '',
+      'cli-7',
+    ]);
     expect(v).not.toHaveProperty('version_enregistrement');
+    expect(v).not.toHaveProperty('op_uuid');
   });
 
   it('pads the code to four digits', () => {

@@ -43,6 +43,11 @@ interface OptionsFormulaire {
   readonly surEnregistre: (record: Enregistrement | undefined) => Promise<void>;
   /** The form is gone: back to the list. */
   readonly surFin: () => void;
+  /**
+   * Asked before a valid record is saved (is this client already on file?); false holds the save
+   * back, and the screen that asked saves later with `enregistrer(true)` if the user wants to.
+   */
+  readonly verifierAvant?: (record: Readonly<Record<string, unknown>>) => Promise<boolean>;
 }
 
 export function useFormulaireModule(o: OptionsFormulaire) {
@@ -96,7 +101,7 @@ export function useFormulaireModule(o: OptionsFormulaire) {
     o.surFin();
   }
 
-  async function enregistrer() {
+  async function enregistrer(sansVerification = false) {
     if (!formulaire) return;
     if (!o.peutEcrire) return o.signaler(MESSAGES_FORMULAIRE.enregistrementRefuse);
     const messages = validerValeurs(def, vue);
@@ -107,6 +112,10 @@ export function useFormulaireModule(o: OptionsFormulaire) {
     const record: Record<string, unknown> = { ...vue, est_exemple: false };
     if (formulaire.idEdition !== null) record.id = formulaire.idEdition;
     else delete record.id;
+    if (!sansVerification && o.verifierAvant && !(await o.verifierAvant(record))) {
+      setFormulaire({ ...formulaire, dialogue: false });
+      return;
+    }
     let resultat: ResultatEnregistrement;
     try {
       resultat = await o.enregistrer(

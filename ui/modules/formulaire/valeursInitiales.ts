@@ -40,12 +40,28 @@ export function valeursNouvelles(
   return valeurs;
 }
 
-/** The values of an edit form: every field's stored value ("" when none), plus the record id. */
+/** Keys the save itself sets: an edit form never carries them. */
+const CLES_ENVELOPPE = new Set([
+  'id',
+  'op_uuid',
+  'version_enregistrement',
+  'cree_le',
+  'modifie_le',
+  'est_exemple',
+  'est_formation',
+]);
+
+/**
+ * The values of an edit form: every field's stored value ("" when none), the record's other keys
+ * as stored (the links to other records, which inputs may show or change), plus the record id.
+ */
 export function valeursEdition(
   def: DefinitionModule,
   enregistrement: Enregistrement,
 ): Record<string, unknown> {
   const valeurs: Record<string, unknown> = {};
+  for (const [cle, valeur] of Object.entries(enregistrement))
+    if (!CLES_ENVELOPPE.has(cle)) valeurs[cle] = valeur;
   for (const champ of def.champs)
     valeurs[champ.cle] = sansValeur(enregistrement[champ.cle]) ? '' : enregistrement[champ.cle];
   valeurs.id = enregistrement.id;
