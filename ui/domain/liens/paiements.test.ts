@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Enregistrement } from '../definition';
 import { MODULES } from '../definitions';
 import {
-  preparerAnnulationPaiement,
+  deduirePaiement,
   preparerEncaissement,
   soldeTicket,
   trierPaiements,
@@ -86,12 +86,15 @@ describe('receiving a payment on a ticket', () => {
 });
 
 describe('taking a payment back', () => {
-  it('deletes the entry and lowers the ticket, never below nothing received', () => {
-    const [suppression, t] = preparerAnnulationPaiement(TICKETS, ticket, { id: 'C-1', montant_entree: 4000 });
-    expect(suppression).toEqual({ type: 'delete', table: 'caisse_it', id: 'C-1' });
-    expect(t).toMatchObject({ versionBase: 3, record: { montant_verse: 6000, reste_a_payer: 24000 } });
-    const [, vide] = preparerAnnulationPaiement(TICKETS, ticket, { id: 'C-1', montant_entree: 90000 });
-    expect(vide).toMatchObject({ record: { montant_verse: 0, reste_a_payer: 30000 } });
+  it('lowers the ticket and its balance, never below nothing received', () => {
+    expect(deduirePaiement(TICKETS, ticket, 4000)).toMatchObject({
+      table: 'interventions_it',
+      versionBase: 3,
+      record: { montant_verse: 6000, reste_a_payer: 24000 },
+    });
+    expect(deduirePaiement(TICKETS, ticket, 90000)).toMatchObject({
+      record: { montant_verse: 0, reste_a_payer: 30000 },
+    });
   });
 
   it('lists payments by date, then number', () => {

@@ -82,20 +82,18 @@ export function preparerEncaissement(
   return { ok: true, changements: [modification(TABLE_TICKETS, ticket, recu), operation] };
 }
 
-/**
- * Deleting a cash-book entry and taking its amount off the ticket it was received on (never below
- * nothing received).
- */
-export function preparerAnnulationPaiement(
+/** The ticket with `montant` taken off what it received (never below nothing) and its balance again. */
+export function deduirePaiement(
   defTickets: DefinitionModule,
   ticket: Enregistrement,
-  operation: Enregistrement,
-): readonly ChangementGroupe[] {
-  const verse = Math.max(0, lireNombre(ticket.montant_verse) - lireNombre(operation.montant_entree));
-  return [
-    { type: 'delete', table: TABLE_CAISSE, id: String(operation.id) },
-    modification(TABLE_TICKETS, ticket, appliquerCalculs(defTickets, { ...ticket, montant_verse: verse })),
-  ];
+  montant: number,
+): ChangementGroupe {
+  const verse = Math.max(0, lireNombre(ticket.montant_verse) - montant);
+  return modification(
+    TABLE_TICKETS,
+    ticket,
+    appliquerCalculs(defTickets, { ...ticket, montant_verse: verse }),
+  );
 }
 
 /** A ticket's payments, oldest first by date then by number. */
