@@ -4,6 +4,7 @@
 import { validerDate } from '../dates';
 import { appliquerCalculs, lireNombre, type DefinitionModule, type Enregistrement } from '../definition';
 import type { ChangementGroupe } from '../groupe';
+import { MODULES } from '../definitions';
 import { formaterMontant } from '../monnaie';
 import { modification } from './modification';
 import { TABLE_TICKETS, type ResultatPreparation } from './pieces';
@@ -12,6 +13,9 @@ export const TABLE_CAISSE = 'caisse_it';
 export const CLE_TICKET = 'ticket_id';
 export const TYPE_ENCAISSEMENT = 'Encaissement dépannage & réseau';
 export const STATUT_VALIDE = 'Validé';
+
+/** The tickets' module, whose computed fields a payment works out again. */
+export const DEF_TICKETS: DefinitionModule = MODULES.find((m) => m.table === TABLE_TICKETS)!;
 
 export interface SaisieEncaissement {
   readonly montant: number;

@@ -1,4 +1,6 @@
-// The record view: every field of one record with its short label, and the record's actions.
+// The record view: every field of one record with its short label, what is linked to it, and the
+// record's actions.
+import type { ReactNode } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import { presentationChamp } from '../../domain/presentation';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
@@ -23,6 +25,8 @@ export interface ProprietesFiche {
   readonly onApercu: () => void;
   readonly onImprimer: () => void;
   readonly onExporter: () => void;
+  /** Sections shown under the fields (what other records say about this one). */
+  readonly complements?: ReactNode;
 }
 
 export function titreFiche(def: DefinitionModule, e: Enregistrement): string {
@@ -49,6 +53,7 @@ export function Fiche({
   onApercu,
   onImprimer,
   onExporter,
+  complements,
 }: ProprietesFiche) {
   const statut = def.champs.find((c) => c.type === 'statut');
   return (
@@ -73,6 +78,7 @@ export function Fiche({
           );
         })}
       </dl>
+      {complements}
       <div className="fiche-actions">
         {peutSupprimer && (
           <button type="button" className="bouton danger" onClick={onSupprimer}>

@@ -6,6 +6,7 @@ import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../do
 import { alignementTelephone, estMontantTelephone } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
 import { BadgeExemple, BadgeStatut } from './elements';
+import { BadgeStock } from '../liens/pieces/BadgeStock';
 import { identifiantAffiche } from './liste';
 import {
   champSousTitreTelephone,
@@ -87,7 +88,10 @@ const Enregistrement = memo(function Enregistrement({
           {champ.type === 'statut' ? (
             <BadgeStatut valeur={e[champ.cle]} />
           ) : (
-            <span className="texte-cellule">{texteTelephone(champ, e[champ.cle], devise)}</span>
+            <span className="texte-cellule">
+              {texteTelephone(champ, e[champ.cle], devise)}
+              {i === 0 && <BadgeStock table={definition.table} enregistrement={e} />}
+            </span>
           )}
         </span>
       ))}
