@@ -124,6 +124,7 @@ describe('parts fitted', () => {
     expect(r).toEqual({
       ok: false,
       message: 'Stock insuffisant pour « Barrette RAM 8 Go » (ART-2026-0001) : il en reste 0.',
+      conflit: true,
     });
     expect((await lire(db, STOCK, 'A-1')).stock_actuel).toBe(0);
     expect((await lire(db, TICKETS, 'T-1')).pieces_posees).toBeUndefined();
@@ -191,7 +192,7 @@ describe('payments', () => {
       encaisser(acces, DEF_TICKETS, 'T-1', { ...saisie, montant: 1000 }, 'FCFA'),
     );
     const r = await encaisser(course, DEF_TICKETS, 'T-1', saisie, 'FCFA');
-    expect(r.ok).toBe(false);
+    expect(r).toMatchObject({ ok: false, conflit: true });
     expect(r.message).toContain("rien n'a été encaissé");
     expect(await lire(db, TICKETS, 'T-1')).toMatchObject({ montant_verse: 6000, reste_a_payer: 24000 });
     expect(await acces.lireLies(CAISSE, 'ticket_id', 'T-1')).toHaveLength(1);

@@ -12,4 +12,9 @@ export async function lireUn(acces: AccesDonnees, table: string, id: string): Pr
 export interface ResultatAction {
   readonly ok: boolean;
   readonly message: string;
+  /**
+   * Refused because a record changed elsewhere: on a phone the conflict dialog then opens, so the
+   * action's own dialog steps aside.
+   */
+  readonly conflit?: boolean;
 }

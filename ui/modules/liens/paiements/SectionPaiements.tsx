@@ -42,7 +42,7 @@ export function SectionPaiements(p: ProprietesSectionPaiements) {
 
   async function valider(saisie: Parameters<typeof encaisser>[3]) {
     const r = await encaisser(acces, p.defTickets, id, saisie, p.devise, p.maintenant);
-    if (r.ok) {
+    if (r.ok || r.conflit) {
       setDialogue(false);
       signaler(r.message);
     }

@@ -35,7 +35,8 @@ export async function encaisser(
   const prepare = preparerEncaissement(defTickets, ticket, saisie, genererCode('CAI', maintenant()), devise);
   if (!prepare.ok) return prepare;
   const r = await acces.enregistrerGroupe(prepare.changements);
-  if (!r.ok) return { ok: false, message: r.conflit ? MESSAGE_ENCAISSEMENT_CONFLIT : r.message };
+  if (!r.ok)
+    return { ok: false, message: r.conflit ? MESSAGE_ENCAISSEMENT_CONFLIT : r.message, conflit: !!r.conflit };
   return {
     ok: true,
     message:

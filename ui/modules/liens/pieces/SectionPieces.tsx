@@ -24,7 +24,7 @@ export function SectionPieces({ acces, ticket, devise, peutEcrire, signaler }: P
 
   async function poser(articleId: string, quantite: number) {
     const r = await poserPiece(acces, ticket, articleId, quantite);
-    if (r.ok) {
+    if (r.ok || r.conflit) {
       setDialogue(false);
       signaler(r.message);
     }

@@ -45,7 +45,8 @@ export async function poserPiece(
   const prepare = preparerAjoutPiece(ticket, article, quantite, nouvelleLigne());
   if (!prepare.ok) return prepare;
   const r = await acces.enregistrerGroupe(prepare.changements);
-  if (!r.ok) return { ok: false, message: await expliquerRefus(acces, r, articleId, quantite) };
+  if (!r.ok)
+    return { ok: false, message: await expliquerRefus(acces, r, articleId, quantite), conflit: !!r.conflit };
   const reste = lireNombre(article.stock_actuel) - quantite;
   return {
     ok: true,
@@ -64,7 +65,8 @@ export async function retirerPiece(
   const prepare = preparerRetraitPiece(ticket, ligne, article);
   if (!prepare.ok) return prepare;
   const r = await acces.enregistrerGroupe(prepare.changements);
-  if (!r.ok) return { ok: false, message: r.conflit ? MESSAGE_TICKET_MODIFIE : r.message };
+  if (!r.ok)
+    return { ok: false, message: r.conflit ? MESSAGE_TICKET_MODIFIE : r.message, conflit: !!r.conflit };
   if (r.message) return { ok: true, message: r.message };
   return {
     ok: true,
