@@ -151,10 +151,11 @@ describe('payments', () => {
 
   it('books the balance: the ticket is settled and the cash book gains the entry, in one chain', async () => {
     const { db, acces } = await atelier();
+    const ticket = await lire(db, TICKETS, 'T-1');
     const r = await encaisser(
       acces,
       DEF_TICKETS,
-      'T-1',
+      ticket,
       saisie,
       'FCFA',
       () => new Date('2026-12-14T10:00:00Z'),
@@ -175,35 +176,36 @@ describe('payments', () => {
     expect((await verifierJournal(db)).intact).toBe(true);
   });
 
-  it('refuses more than the balance stored now, naming it, and books nothing', async () => {
-    const { acces } = await atelier();
-    await encaisser(acces, DEF_TICKETS, 'T-1', { ...saisie, montant: 20000 }, 'FCFA');
-    const r = await encaisser(acces, DEF_TICKETS, 'T-1', { ...saisie, montant: 10000 }, 'FCFA');
-    expect(r).toEqual({
-      ok: false,
-      message: "Le montant dépasse le solde à payer (5 000 FCFA) : rien n'a été encaissé.",
-    });
-    expect(await acces.lireLies(CAISSE, 'ticket_id', 'T-1')).toHaveLength(1);
-  });
-
-  it('writes neither record when the ticket changes between the read and the write', async () => {
-    const { db, acces } = await atelier();
-    const course = avecChangementEntre(acces, TICKETS, () =>
-      encaisser(acces, DEF_TICKETS, 'T-1', { ...saisie, montant: 1000 }, 'FCFA'),
-    );
-    const r = await encaisser(course, DEF_TICKETS, 'T-1', saisie, 'FCFA');
-    expect(r).toMatchObject({ ok: false, conflit: true });
-    expect(r.message).toContain("rien n'a été encaissé");
-    expect(await lire(db, TICKETS, 'T-1')).toMatchObject({ montant_verse: 6000, reste_a_payer: 24000 });
-    expect(await acces.lireLies(CAISSE, 'ticket_id', 'T-1')).toHaveLength(1);
-  });
+  it.each<[string, number, string]>([
+    [
+      'now more than the balance',
+      10000,
+      "Le montant dépasse le solde à payer (5 000 FCFA) : rien n'a été encaissé.",
+    ],
+    [
+      'still within the balance',
+      2000,
+      "Ce ticket vient d'être modifié sur un autre poste : rien n'a été encaissé. Vérifiez le solde et recommencez.",
+    ],
+  ])(
+    'writes neither record when the ticket was paid elsewhere since shown (%s)',
+    async (_, montant, message) => {
+      const { db, acces } = await atelier();
+      const montre = await lire(db, TICKETS, 'T-1');
+      await encaisser(acces, DEF_TICKETS, montre, { ...saisie, montant: 20000 }, 'FCFA');
+      const r = await encaisser(acces, DEF_TICKETS, montre, { ...saisie, montant }, 'FCFA');
+      expect(r).toEqual({ ok: false, message, conflit: true });
+      expect(await lire(db, TICKETS, 'T-1')).toMatchObject({ montant_verse: 25000, reste_a_payer: 5000 });
+      expect(await acces.lireLies(CAISSE, 'ticket_id', 'T-1')).toHaveLength(1);
+    },
+  );
 
   it.each([
     [true, 5000, 25000],
     [false, 30000, 0],
   ])('deleting a payment with the amount taken off the ticket: %s', async (deduire, verse, reste) => {
     const { db, acces } = await atelier();
-    await encaisser(acces, DEF_TICKETS, 'T-1', saisie, 'FCFA');
+    await encaisser(acces, DEF_TICKETS, await lire(db, TICKETS, 'T-1'), saisie, 'FCFA');
     const operations = await acces.lireLies(CAISSE, 'ticket_id', 'T-1');
     expect(await supprimerOperationsCaisse(acces, DEF_TICKETS, operations, deduire)).toEqual({ ok: true });
     expect(await db.table(CAISSE).count()).toBe(0);

@@ -41,7 +41,7 @@ export function SectionPaiements(p: ProprietesSectionPaiements) {
   const champMode = p.defTickets.champs.find((c) => c.cle === 'mode_paiement');
 
   async function valider(saisie: Parameters<typeof encaisser>[3]) {
-    const r = await encaisser(acces, p.defTickets, id, saisie, p.devise, p.maintenant);
+    const r = await encaisser(acces, p.defTickets, ticket, saisie, p.devise, p.maintenant);
     if (r.ok || r.conflit) {
       setDialogue(false);
       signaler(r.message);

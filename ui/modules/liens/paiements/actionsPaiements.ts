@@ -10,6 +10,8 @@ import {
   TABLE_CAISSE,
   deduirePaiement,
   preparerEncaissement,
+  soldeTicket,
+  verifierEncaissement,
   type SaisieEncaissement,
 } from '../../../domain/liens/paiements';
 import type { ChangementGroupe } from '../../../domain/groupe';
@@ -22,26 +24,33 @@ export const MESSAGE_TICKET_ABSENT = "Ce ticket n'existe plus : rien n'a été e
 export const MESSAGE_ENCAISSEMENT_CONFLIT =
   "Ce ticket vient d'être modifié sur un autre poste : rien n'a été encaissé. Vérifiez le solde et recommencez.";
 
+/**
+ * `ticket` is the ticket as the screen shows it, with the version it was read at: the group is
+ * checked against that version, so a payment received meanwhile elsewhere refuses this one; the
+ * refusal then says what the stored balance now allows.
+ */
 export async function encaisser(
   acces: AccesDonnees,
   defTickets: DefinitionModule,
-  ticketId: string,
+  ticket: Enregistrement,
   saisie: SaisieEncaissement,
   devise: string,
   maintenant: () => Date = () => new Date(),
 ): Promise<ResultatAction> {
-  const ticket = await lireUn(acces, TABLE_TICKETS, ticketId);
-  if (!ticket) return { ok: false, message: MESSAGE_TICKET_ABSENT };
   const prepare = preparerEncaissement(defTickets, ticket, saisie, genererCode('CAI', maintenant()), devise);
   if (!prepare.ok) return prepare;
   const r = await acces.enregistrerGroupe(prepare.changements);
-  if (!r.ok)
-    return { ok: false, message: r.conflit ? MESSAGE_ENCAISSEMENT_CONFLIT : r.message, conflit: !!r.conflit };
-  return {
-    ok: true,
-    message:
-      r.message ?? `${formaterMontant(saisie.montant, devise)} encaissés, inscrits au journal de caisse.`,
-  };
+  if (r.ok)
+    return {
+      ok: true,
+      message:
+        r.message ?? `${formaterMontant(saisie.montant, devise)} encaissés, inscrits au journal de caisse.`,
+    };
+  if (!r.conflit) return { ok: false, message: r.message };
+  const actuel = await lireUn(acces, TABLE_TICKETS, String(ticket.id));
+  if (!actuel) return { ok: false, message: MESSAGE_TICKET_ABSENT, conflit: true };
+  const motif = verifierEncaissement(soldeTicket(defTickets, actuel), saisie, devise);
+  return { ok: false, message: motif ?? MESSAGE_ENCAISSEMENT_CONFLIT, conflit: true };
 }
 
 /**
