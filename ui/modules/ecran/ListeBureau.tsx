@@ -135,11 +135,9 @@ const Enregistrement = memo(function Enregistrement({
             {champ.type === 'statut' ? (
               <BadgeStatut valeur={valeur} />
             ) : (
-              <span className="texte-cellule">
-                {texte}
-                {champ.cle === 'stock_actuel' && <BadgeStock table={table} enregistrement={e} />}
-              </span>
+              <span className="texte-cellule">{texte}</span>
             )}
+            {champ.cle === 'stock_actuel' && <BadgeStock table={table} enregistrement={e} />}
           </td>
         );
       })}

@@ -88,11 +88,9 @@ const Enregistrement = memo(function Enregistrement({
           {champ.type === 'statut' ? (
             <BadgeStatut valeur={e[champ.cle]} />
           ) : (
-            <span className="texte-cellule">
-              {texteTelephone(champ, e[champ.cle], devise)}
-              {i === 0 && <BadgeStock table={definition.table} enregistrement={e} />}
-            </span>
+            <span className="texte-cellule">{texteTelephone(champ, e[champ.cle], devise)}</span>
           )}
+          {i === 0 && <BadgeStock table={definition.table} enregistrement={e} />}
         </span>
       ))}
       {sousTitre && (

@@ -78,7 +78,7 @@ export function SectionPaiements(p: ProprietesSectionPaiements) {
             {paiements.map((o) => (
               <tr key={String(o.id)}>
                 <td>{String(o.numero_piece ?? '')}</td>
-                <td>{String(o.date_operation ?? '')}</td>
+                <td className="date">{String(o.date_operation ?? '')}</td>
                 <td>{String(o.mode_paiement ?? '')}</td>
                 <td className="nombre">{formaterMontant(lireNombre(o.montant_entree), p.devise)}</td>
               </tr>
