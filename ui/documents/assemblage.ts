@@ -8,6 +8,7 @@ import { formaterMontant } from '../domain/monnaie';
 import type { ProfilStructure } from '../domain/profilStructure';
 import { LIGNE_ENTETE, alignementEffectif, type ReglagesAlignement } from './alignement';
 import { GEOMETRIE } from './geometrie';
+import { annexesFiche } from './annexes';
 import type { AlignementHorizontal, DescriptionDocument, Orientation } from './types';
 
 export interface ContexteDocument {
@@ -136,6 +137,7 @@ export function assemblerFiche(
     lignes = paires;
     largeursColonnes = ['34%', '66%'];
   }
+  const annexes = annexesFiche(definition, enregistrement);
   return {
     titre,
     reference: referenceDe(definition, enregistrement),
@@ -148,6 +150,8 @@ export function assemblerFiche(
     densiteTableau: 'normal',
     signable: true,
     orientation,
+    // Only a record with something linked gains the key: every other sheet stays as it was.
+    ...(annexes.length > 0 ? { annexes } : {}),
   };
 }
 

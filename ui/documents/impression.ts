@@ -59,6 +59,31 @@ ${nom !== '' ? `<div class="nom">${echapperHtml(nom)}</div>` : ''}
 </div>`;
 }
 
+/** The small tables under the main one, each under its heading; nothing when there are none. */
+function annexesImpression(desc: DescriptionDocument, densite: Densite): string {
+  return (desc.annexes ?? [])
+    .map((a) => {
+      const colonne = (i: number): AlignementHorizontal => a.alignements?.[i] ?? 'left';
+      const entetes = a.entetes
+        .map((t, i) => celluleAlignee('th', t, undefined, colonne(i), densite))
+        .join('');
+      const lignes = a.lignes
+        .map(
+          (l) =>
+            `<tr>${a.entetes.map((_, i) => celluleAlignee('td', l[i] ?? '', undefined, colonne(i), densite)).join('')}</tr>`,
+        )
+        .join('\n');
+      return `<h2 class="annexe">${echapperHtml(a.titre)}</h2>
+<table class="annexe"><thead><tr>${entetes}</tr></thead>
+<tbody>
+${lignes}
+</tbody>
+</table>
+`;
+    })
+    .join('');
+}
+
 /** The standalone, printable HTML page of a document. */
 export function renditionImpression(desc: DescriptionDocument): string {
   const orientation = desc.orientation === 'landscape' ? 'landscape' : 'portrait';
@@ -125,6 +150,8 @@ tr.totaux td { background: #E4E7EC; font-weight: bold; }
 .importee { font-size: 10px; font-style: italic; color: #64748B; }
 .manuscrite { font-size: 11px; color: #64748B; margin: 26px 0 34px; }
 .nom { font-weight: 800; color: ${MARINE}; }
+h2.annexe { font-size: 13px; color: ${MARINE}; margin: 16px 0 6px; }
+table.annexe { table-layout: auto; }
 .pied { display: flex; justify-content: space-between; margin-top: 20px; padding-top: 8px;
   border-top: 1px solid #CBD5E1; font-size: 10.5px; color: #5A6070; }
 </style>
@@ -144,7 +171,7 @@ ${corps}
 ${totaux}
 </tbody>
 </table>
-${desc.signable ? blocSignature(desc) : ''}
+${annexesImpression(desc, densite)}${desc.signable ? blocSignature(desc) : ''}
 <div class="pied"><span></span><span>${formatA4(orientation)} · Page 1 / 1</span></div>
 </body>
 </html>

@@ -42,6 +42,17 @@ export interface DescriptionDocument {
   readonly orientation: Orientation;
   /** Rows to be filled in by hand (a blank entry form): tall rows spread over the page. */
   readonly lignesManuscrites?: boolean;
+  /** Small tables under the main one, before the signature (the parts fitted on a ticket). */
+  readonly annexes?: readonly TableauAnnexe[];
+}
+
+/** A small table of its own under the main one: a heading, its columns and rows. */
+export interface TableauAnnexe {
+  readonly titre: string;
+  readonly entetes: readonly string[];
+  readonly lignes: readonly (readonly string[])[];
+  /** One per column; left when absent. */
+  readonly alignements?: readonly AlignementHorizontal[];
 }
 
 /** What every output channel answers: never an exception, always a French message. */

@@ -19,6 +19,7 @@ import { estImagePdf } from './imagesPdf';
 import { avecCoupures, largeursTableau, mesureEstimee, type Mesure } from '../largeurs';
 import { JETON_PAGE, JETON_PAGES, type RembourrageTableau } from './moteur';
 import type { PolicesPdf } from './polices';
+import { contenuAnnexes } from './annexesPdf';
 
 export const COULEURS = Object.freeze({
   marine: '#1D3F91',
@@ -308,10 +309,11 @@ function contenuTableau(desc: DescriptionDocument, orientation: Orientation, o: 
       ),
     ];
   }
-  if (!desc.signable) return [noeudTableau(t, [...t.corps, ...t.totaux])];
+  const annexes = contenuAnnexes(desc, t.taille, o.polices);
+  if (!desc.signable) return [noeudTableau(t, [...t.corps, ...t.totaux]), ...annexes];
   if (!o.garderQueueAvecSignature) {
     const marque: Content = { ...noeudTableau(t, [...t.corps, ...t.totaux]), id: ID_TABLEAU } as Content;
-    return [marque, blocSignature(desc, o.polices)];
+    return [marque, ...annexes, blocSignature(desc, o.polices)];
   }
   const coupe = Math.max(0, t.corps.length - LIGNES_GARDEES_AVEC_SIGNATURE);
   const tete = t.corps.slice(0, coupe);
@@ -319,7 +321,7 @@ function contenuTableau(desc: DescriptionDocument, orientation: Orientation, o: 
   return [
     ...(tete.length > 0 ? [noeudTableau(t, tete)] : []),
     // The header row starts the new page over the kept rows, as on every page the table runs onto.
-    { stack: [noeudTableau(t, queue), blocSignature(desc, o.polices)], unbreakable: true },
+    { stack: [noeudTableau(t, queue), ...annexes, blocSignature(desc, o.polices)], unbreakable: true },
   ];
 }
 

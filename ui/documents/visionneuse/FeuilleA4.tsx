@@ -7,6 +7,7 @@ import { useMemo, type CSSProperties } from 'react';
 import { dateDuJour } from '../../domain/dates';
 import { formatA4, libelleLongOrientation, REMBOURRAGE } from '../geometrie';
 import type { AlignementEffectif, AlignementHorizontal, DescriptionDocument } from '../types';
+import { AnnexesFeuille } from './AnnexesFeuille';
 import type { Feuille } from './pagination';
 import { TAILLE_FEUILLE } from './zoom';
 import { pourcentagesColonnes } from '../largeurs';
@@ -140,6 +141,7 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
             )}
           </table>
         )}
+        {feuille.derniere && <AnnexesFeuille annexes={d.annexes} />}
         {feuille.signature && (
           <div className="feuille-signature">
             <div className="signature-lieu">

@@ -104,6 +104,44 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
         await verifier('module1-suppression');
         await dialogue.getByRole('button', { name: 'Annuler' }).click();
 
+        // A ticket's linked sections: a part refused then fitted, "Encaisser" refused then done.
+        await page
+          .getByRole('button', { name: /^Retour/ })
+          .first()
+          .click();
+        await page.getByText('ATLX-INT-001').first().click();
+        await page.getByRole('heading', { name: 'Fiche Ticket IT — ATLX-INT-001' }).waitFor();
+        await page.getByRole('button', { name: 'Poser une pièce' }).click();
+        const pose = page.getByRole('dialog', { name: 'Poser une pièce' });
+        await pose.locator('.choix-article').first().click();
+        await pose.getByLabel('Quantité').fill('999');
+        await pose.getByRole('button', { name: 'Poser la pièce' }).click();
+        await pose.getByRole('alert').waitFor();
+        await verifier('module1-piece-refusee');
+        // Opened again, the dialog starts from one unit.
+        await pose.getByRole('button', { name: 'Annuler' }).click();
+        await page.getByRole('button', { name: 'Poser une pièce' }).click();
+        await pose.locator('.choix-article').first().click();
+        await pose.getByRole('button', { name: 'Poser la pièce' }).click();
+        await pose.waitFor({ state: 'detached' });
+        const paiements = page.getByRole('region', { name: 'Paiements' });
+        await paiements.getByRole('button', { name: 'Encaisser' }).click();
+        const encaissement = page.getByRole('dialog', { name: 'Encaisser' });
+        await encaissement.getByLabel('Montant encaissé (FCFA)').fill('999999');
+        await encaissement.getByRole('button', { name: 'Encaisser' }).click();
+        await encaissement.getByRole('alert').waitFor();
+        await verifier('module1-encaisser');
+        // Opened again, the amount is the balance.
+        await encaissement.getByRole('button', { name: 'Annuler' }).click();
+        await paiements.getByRole('button', { name: 'Encaisser' }).click();
+        await encaissement.getByRole('button', { name: 'Encaisser' }).click();
+        await encaissement.waitFor({ state: 'detached' });
+        await paiements.getByRole('row').nth(1).waitFor();
+        await page.getByRole('region', { name: 'Pièces posées' }).getByRole('row').nth(1).waitFor();
+        await verifier('module1-fiche-liens');
+        await page.getByRole('region', { name: 'Pièces posées' }).scrollIntoViewIfNeeded();
+        await verifier('module1-fiche-pieces');
+
         await ouvrir(page, forme, ACCUEIL);
         await page.locator('.acces-rapide button').first().click();
         await page.getByRole('button', { name: `Ajouter ${OBJET_MODULE1}` }).click();

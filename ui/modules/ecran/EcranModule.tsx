@@ -19,6 +19,9 @@ import { BarreAlignement } from './BarreAlignement';
 import { EnteteModule } from './EnteteModule';
 import { FeuilleActions } from './FeuilleActions';
 import { Fiche } from './Fiche';
+import { ComplementsFiche } from '../liens/ComplementsFiche';
+import { DialogueSuppressionCaisse } from '../liens/paiements/DialogueSuppressionCaisse';
+import { DEF_TICKETS, TABLE_CAISSE } from '../../domain/liens/paiements';
 import { OutilsListe } from './OutilsListe';
 import type { ProprietesEcranModule } from './proprietesEcran';
 import type { Couche } from './retour';
@@ -350,6 +353,14 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           onExporter={() => void docs.exporterFiche(ficheAffichee)}
           complements={
             <>
+              <ComplementsFiche
+                definition={def}
+                enregistrement={ficheAffichee}
+                devise={devise}
+                peutEcrire={permissions.peutEcrire && !suivie.supprimee}
+                signaler={setMessage}
+                maintenant={services.maintenant}
+              />
               {def.table === TABLE_TICKETS && (
                 <SectionAppareil
                   ticket={ficheAffichee}
@@ -441,7 +452,18 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           }}
         />
       )}
-      {suppressions.suppression && (
+      {suppressions.suppression && def.table === TABLE_CAISSE && (
+        <DialogueSuppressionCaisse
+          acces={acces}
+          defTickets={DEF_TICKETS}
+          ids={suppressions.suppression.ids}
+          texte={suppressions.suppression.texte}
+          devise={devise}
+          onAnnuler={suppressions.annuler}
+          onConfirmer={(autrement) => void suppressions.confirmer(autrement)}
+        />
+      )}
+      {suppressions.suppression && def.table !== TABLE_CAISSE && (
         <DialogueSuppression
           texte={suppressions.suppression.texte}
           onAnnuler={suppressions.annuler}

@@ -14,6 +14,7 @@ import { REMBOURRAGE } from '../../documents/geometrie';
 import type { AlignementEffectif, Densite } from '../../documents/types';
 import type { CelluleChoisie, Portee } from './alignementListe';
 import { BadgeExemple, BadgeStatut, texteCellule } from './elements';
+import { BadgeStock } from '../liens/pieces/BadgeStock';
 import { colonnesBureau, marqueTri, type SensTri } from './liste';
 import { useTrancheVisible } from './virtualisation';
 
@@ -71,6 +72,7 @@ interface Colonne {
 }
 
 interface ProprietesLigne {
+  readonly table: string;
   readonly colonnes: readonly Colonne[];
   readonly enregistrement: Enregistrement;
   readonly selectionne: boolean;
@@ -88,6 +90,7 @@ interface ProprietesLigne {
 }
 
 const Enregistrement = memo(function Enregistrement({
+  table,
   colonnes,
   enregistrement: e,
   selectionne,
@@ -134,6 +137,7 @@ const Enregistrement = memo(function Enregistrement({
             ) : (
               <span className="texte-cellule">{texte}</span>
             )}
+            {champ.cle === 'stock_actuel' && <BadgeStock table={table} enregistrement={e} />}
           </td>
         );
       })}
@@ -243,6 +247,7 @@ export function ListeBureau(props: ProprietesListeBureau) {
           {p.enregistrements.slice(debut, fin).map((e) => (
             <Enregistrement
               key={String(e.id)}
+              table={p.definition.table}
               colonnes={colonnes}
               enregistrement={e}
               selectionne={p.selection.has(String(e.id))}

@@ -6,6 +6,7 @@ import type { DefinitionChamp, DefinitionModule, Enregistrement } from '../../do
 import { alignementTelephone, estMontantTelephone } from '../../domain/faitsChamps';
 import { formaterMontant } from '../../domain/monnaie';
 import { BadgeExemple, BadgeStatut } from './elements';
+import { BadgeStock } from '../liens/pieces/BadgeStock';
 import { identifiantAffiche } from './liste';
 import {
   champSousTitreTelephone,
@@ -89,6 +90,7 @@ const Enregistrement = memo(function Enregistrement({
           ) : (
             <span className="texte-cellule">{texteTelephone(champ, e[champ.cle], devise)}</span>
           )}
+          {i === 0 && <BadgeStock table={definition.table} enregistrement={e} />}
         </span>
       ))}
       {sousTitre && (

@@ -28,12 +28,13 @@ export function useSuppressionModule(o: OptionsSuppression) {
     setSuppression({ ids, texte });
   }
 
-  async function confirmer() {
+  /** `autrement` deletes the same records by another path (taking linked amounts off too). */
+  async function confirmer(autrement?: (ids: readonly string[]) => Promise<ResultatSuppression>) {
     if (!suppression) return;
     const { ids } = suppression;
     let resultat: ResultatSuppression;
     try {
-      resultat = await o.supprimer(ids);
+      resultat = await (autrement ?? o.supprimer)(ids);
     } catch (e) {
       resultat = { ok: false, message: `Suppression non appliquée : ${messageErreur(e)}` };
     }
