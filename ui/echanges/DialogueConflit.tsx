@@ -78,6 +78,7 @@ export function DialogueConflit({
   }
 
   const lignes = lignesConflit(conflit, devise);
+  const action = conflit.groupe !== undefined;
   return (
     <Dialogue
       nom={NOM_DIALOGUE_CONFLIT}
@@ -100,10 +101,18 @@ export function DialogueConflit({
           Reporter
         </button>
       </div>
-      <p>
-        Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et
-        choisissez la version à conserver : aucune donnée n&apos;est écrasée silencieusement.
-      </p>
+      {action ? (
+        <p>
+          Cette fiche a été modifiée ailleurs pendant une action qui portait sur plusieurs fiches (un
+          encaissement, une pièce posée…). Rien de cette action n&apos;a été enregistré : prenez la version à
+          jour, puis refaites l&apos;action si besoin.
+        </p>
+      ) : (
+        <p>
+          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et
+          choisissez la version à conserver : aucune donnée n&apos;est écrasée silencieusement.
+        </p>
+      )}
       <div className="defilement-conflit">
         <table className="tableau-conflit">
           <thead>
@@ -125,17 +134,25 @@ export function DialogueConflit({
         </table>
       </div>
       <div className="actions-modal">
-        <button type="button" className="bouton" onClick={() => void choisir('distant')} disabled={enCours}>
-          Prendre la version distante
-        </button>
         <button
           type="button"
-          className="bouton principal"
-          onClick={() => void choisir('local')}
+          className={action ? 'bouton principal' : 'bouton'}
+          onClick={() => void choisir('distant')}
           disabled={enCours}
         >
-          Garder ma version locale
+          Prendre la version distante
         </button>
+        {/* An action over several records is never forced: its figures were read before the other change. */}
+        {!action && (
+          <button
+            type="button"
+            className="bouton principal"
+            onClick={() => void choisir('local')}
+            disabled={enCours}
+          >
+            Garder ma version locale
+          </button>
+        )}
       </div>
     </Dialogue>
   );

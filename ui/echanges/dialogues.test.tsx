@@ -99,6 +99,28 @@ describe('conflict dialog', () => {
     expect(document.activeElement?.textContent).toBe('Garder ma version locale');
   });
 
+  it('offers no forcing for an action over several records, and takes the current version by default', async () => {
+    const u = userEvent.setup();
+    const resolution = vi.fn(async () => ({ version: 4, message: "l'action n'a pas été enregistrée" }));
+    render(
+      <DialogueConflit
+        db={nouvelleBase()}
+        devise="FCFA"
+        utilisateur="awa"
+        signaler={() => undefined}
+        surDonneesModifiees={() => undefined}
+        resolutionCollaborateur={resolution}
+      />,
+    );
+    act(() => ajouterConflits([{ ...conflit('abc', 'wifi'), groupe: { op_uuid: 'g-1', mutations: [] } }]));
+    const d = screen.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
+    expect(d.textContent).toContain("Rien de cette action n'a été enregistré");
+    expect(within(d).queryByRole('button', { name: 'Garder ma version locale' })).toBeNull();
+    expect(document.activeElement?.textContent).toBe('Prendre la version distante');
+    await u.keyboard('{Enter}');
+    expect(resolution).toHaveBeenCalledWith(expect.objectContaining({ id: 'abc' }), 'distant');
+  });
+
   it('disables its three buttons while a resolution runs, then shows the next conflict', async () => {
     const u = userEvent.setup();
     let finir: () => void = () => undefined;

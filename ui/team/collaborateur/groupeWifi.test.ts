@@ -101,7 +101,7 @@ describe("a collaborator device's action over several records", () => {
     expect(serveur.appliques.size).toBe(1);
   });
 
-  it('names the stale record on a conflict and offers the whole group for resolution', async () => {
+  it('names the stale record on a conflict, and its resolution never forces the action', async () => {
     const { session, envoyees, conflits, resoudre, sources } = monter();
     const r = await enregistrerGroupeWifi(session, paiement(1), sources);
     expect(r).toEqual({
@@ -113,23 +113,13 @@ describe("a collaborator device's action over several records", () => {
     expect(conflits[0]).toMatchObject({ table: 'interventions_it', id: 'T-1', distant: TICKET });
     expect(conflits[0].local).toMatchObject({ statut: 'Payé' });
 
-    // Taking the server's side sends nothing and says the action was not saved.
-    const distant = await resoudre(conflits[0], 'distant');
-    expect(distant.message).toMatch(/l'action n'a pas été enregistrée/);
+    // Either choice drops the whole action and says so: forcing it would lay the figures read
+    // before the other change over the current ones.
+    for (const choix of ['distant', 'local'] as const) {
+      const r = await resoudre(conflits[0], choix);
+      expect(r.message).toMatch(/l'action n'a pas été enregistrée/);
+    }
     expect(envoyees).toHaveLength(1);
-
-    // Keeping the device's side sends the whole group again, forced, with fresh ids.
-    const garde = await resoudre(conflits[0], 'local');
-    expect(garde.message).toMatch(/version locale conservée, action enregistrée/);
-    const renvoi = envoyees[1];
-    expect(renvoi.force).toBe(true);
-    const avant = [
-      envoyees[0].op_uuid,
-      ...(envoyees[0].mutations as Record<string, unknown>[]).map((m) => m.op_uuid),
-    ];
-    const apres = [renvoi.op_uuid, ...(renvoi.mutations as Record<string, unknown>[]).map((m) => m.op_uuid)];
-    expect(apres.filter((op) => avant.includes(op))).toEqual([]);
-    expect((renvoi.mutations as unknown[]).length).toBe(3);
   });
 
   it('raises a conflict met while replaying a queued group, and drops the group from the queue', async () => {

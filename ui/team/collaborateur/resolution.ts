@@ -2,10 +2,10 @@
 // own version sends it again with the force flag over the server's version; taking the server's
 // sends nothing. Either way the queued changes of that record are dropped and the data reloaded.
 // A conflict that stopped an action over several records (a group, of which nothing was made)
-// keeps the action whole: keeping the device's side sends the whole group again, forced, with
-// fresh ids; taking the server's drops the group, and the message says the action was not saved.
+// drops the action whole, and the message says it was not saved: forcing it would lay figures the
+// device read before the other change (a stock, a balance) over the current ones, so a part could
+// be taken twice or a payment lost. The user does the action again on the records as they are now.
 // Nothing is journaled here: the principal journals what it applies.
-import type { ChangementGroupe } from '../../domain/groupe';
 import {
   versionOuUn,
   type ChoixConflit,
@@ -13,34 +13,17 @@ import {
   type ResolutionCollaborateur,
 } from '../../store/conflits';
 import type { Stockage } from '../../store/stockage';
-import { ecrireFile, lireFile, type EntreeFile, type Mutation } from './fileHorsLigne';
+import { ecrireFile, lireFile, type EntreeFile } from './fileHorsLigne';
 import type { SessionCollaborateur } from './sessionCollaborateur';
-
-/** The group's changes to send again: fresh ids, and the server's version as the base of the record at fault. */
-function changementsARenvoyer(
-  conflit: Conflit,
-  mutations: readonly Mutation[],
-  nouvelUuid: () => string,
-): ChangementGroupe[] {
-  return mutations.map((m) =>
-    m.type === 'delete'
-      ? { type: 'delete', table: m.table, id: String(m.id ?? '') }
-      : {
-          type: 'upsert',
-          table: m.table,
-          record: { ...m.record, op_uuid: nouvelUuid() },
-          versionBase:
-            m.table === conflit.table && m.record?.id === conflit.id
-              ? versionOuUn(conflit.distant.version_enregistrement)
-              : m.base_version,
-        },
-  );
-}
 
 const touche = (e: EntreeFile, conflit: Conflit, groupe: string | undefined) =>
   e.type === 'groupe'
     ? e.op_uuid === groupe
     : e.table === conflit.table && (e.record?.id ?? e.id) === conflit.id;
+
+/** What the user is told when an action over several records met a change made elsewhere. */
+export const messageGroupeAbandonne = (cible: string) =>
+  `Conflit sur ${cible} : l'action n'a pas été enregistrée, car cette fiche a changé ailleurs. Refaites-la sur les fiches à jour si besoin.`;
 
 export function resolutionWifi(
   session: SessionCollaborateur,
@@ -59,22 +42,8 @@ export function resolutionWifi(
     let version = versionServeur;
     const cible = conflit.id.slice(0, 10);
     if (groupe && Array.isArray(groupe.mutations)) {
-      if (choix === 'local') {
-        const mutations = groupe.mutations as Mutation[];
-        const r = await session.envoyerGroupe(changementsARenvoyer(conflit, mutations, nouvelUuid), true);
-        if (!r.ok || r.horsLigne) throw new Error(r.message ?? "Résolution refusée par l'appareil maître.");
-        const fiche = r.records.find((f) => f?.id === conflit.id);
-        version = versionOuUn(fiche?.version_enregistrement);
-        return {
-          version,
-          message: `Conflit résolu sur ${cible} (version locale conservée, action enregistrée).`,
-        };
-      }
       await session.rafraichir();
-      return {
-        version,
-        message: `Conflit résolu sur ${cible} (version distante appliquée) : l'action n'a pas été enregistrée, refaites-la si besoin.`,
-      };
+      return { version, message: messageGroupeAbandonne(cible) };
     }
     if (choix === 'local') {
       version = versionServeur + 1;

@@ -162,6 +162,42 @@ describe("the principal's pull cycle", () => {
     expect(appliquees.flat()).toEqual([{ table: TABLE, id: 'T-2' }]);
   });
 
+  it("refuses a group that a change made here since the server's copy outdates, leaving the owner's records", async () => {
+    const db = nouvelleBase();
+    // The server's copy had the article at version 1 with 8 units; the owner counted 5 since.
+    await enregistrerEnregistrement(db, 'stocks_materiel', { id: 'A-1', stock_actuel: 8 }, 'jean');
+    await enregistrerEnregistrement(db, 'stocks_materiel', { id: 'A-1', stock_actuel: 5 }, 'jean');
+    const pose = groupe('g-2', upsert('T-1', 'op-1', { version_enregistrement: 1 }), {
+      type: 'upsert',
+      table: 'stocks_materiel',
+      op_uuid: 'op-2',
+      record: { id: 'A-1', op_uuid: 'op-2', stock_actuel: 7, version_enregistrement: 2 },
+      utilisateur: 'grace',
+    });
+    const suite = groupe('g-3', {
+      type: 'upsert',
+      table: 'stocks_materiel',
+      op_uuid: 'op-3',
+      record: { id: 'A-1', op_uuid: 'op-3', stock_actuel: 4, version_enregistrement: 3 },
+      utilisateur: 'grace',
+    });
+    const { cycle } = serveur(db, [{ mutations: [pose] }]);
+    for (let i = 0; i < ESSAIS_MAX; i += 1) await cycle.executer();
+    expect(await db.table('stocks_materiel').get('A-1')).toMatchObject({
+      stock_actuel: 5,
+      version_enregistrement: 2,
+    });
+    expect(await db.table(TABLE).get('T-1')).toBeUndefined();
+    expect((await lireMutationsRefusees(db)).map((r) => r.mutation)).toEqual([pose]);
+    // A change made on top of the owner's version goes through.
+    const { cycle: ensuite } = serveur(db, [{ mutations: [suite] }]);
+    await ensuite.executer();
+    expect(await db.table('stocks_materiel').get('A-1')).toMatchObject({
+      stock_actuel: 4,
+      version_enregistrement: 3,
+    });
+  });
+
   it('takes account and invitation news: an empty invitation list empties, a missing one keeps', async () => {
     const db = nouvelleBase();
     await enregistrerInvitations(db, [{ code: '111111', expire_le: '2026-12-14T10:15:00.000Z' } as never]);

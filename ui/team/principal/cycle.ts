@@ -89,13 +89,24 @@ export interface CibleAppliquee {
   readonly id: string;
 }
 
-/** A record change of a pulled group, as the server queued it (its version already checked there). */
+/**
+ * A record change of a pulled group, as the server queued it. The server checked its version
+ * against its copy, which lags behind this store until the next push: the version it gave (one
+ * above the version the phone read) is checked again here, so that a record the owner changed in
+ * the meantime refuses the whole action — a part is not taken from a stock the owner has just
+ * counted, a payment does not overwrite one received at the counter.
+ */
 function changementDuGroupe(m: unknown): ChangementGroupe {
   const c = (m && typeof m === 'object' ? m : {}) as Record<string, unknown>;
   const table = typeof c.table === 'string' ? c.table : '';
   if (c.type === 'delete' && typeof c.id === 'string') return { type: 'delete', table, id: c.id };
-  if (c.type === 'upsert' && c.record && typeof c.record === 'object')
-    return { type: 'upsert', table, record: c.record as Record<string, unknown> };
+  if (c.type === 'upsert' && c.record && typeof c.record === 'object') {
+    const record = c.record as Record<string, unknown>;
+    const version = record.version_enregistrement;
+    const versionBase =
+      Number.isInteger(version) && (version as number) >= 1 ? (version as number) - 1 : undefined;
+    return { type: 'upsert', table, record, versionBase };
+  }
   throw new Error(`Groupe illisible : un changement de ${table || 'table inconnue'} est incomplet.`);
 }
 
