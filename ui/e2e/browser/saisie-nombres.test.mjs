@@ -69,7 +69,7 @@ describe('nombres saisis au clavier dans le formulaire', { timeout: 240_000 }, (
   // Each number field with the field Tab leaves from to reach it.
   const CHAMPS = [
     { type: 'montant', libelle: /^Prix unitaire/, precedent: /^Postes \/ Qté/ },
-    { type: 'entier', libelle: /^Postes \/ Qté/, precedent: /^Équipement \/ Modèle/ },
+    { type: 'entier', libelle: /^Postes \/ Qté/, precedent: /^N° de série/ },
   ];
   // What the field holds, what the user types over it, what the form keeps.
   const SIGNES = [
