@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Enregistrement } from '../definition';
 import { MODULES } from '../definitions';
+import { presentationChamp } from '../presentation';
 import {
   autresTicketsAppareil,
   avecSerieNormalisee,
@@ -87,6 +88,12 @@ describe('the serial number in the ticket form', () => {
     expect(def.colonnes).toBe(tickets.colonnes);
     expect(tickets.champs.some((c) => c.cle === 'numero_serie')).toBe(false);
     expect(definitionAvecSerie(def)).toBe(def);
+  });
+
+  it('gives the notes a label that does not name the serial, in the form only', () => {
+    const notes = (d: typeof tickets) => d.champs.find((c) => c.cle === 'observations')!;
+    expect(presentationChamp(notes(definitionAvecSerie(tickets)), 'FCFA').label).toBe('Panne & observations');
+    expect(notes(tickets).libelle).toBe('N° série, panne constatée, pièces posées & garantie');
   });
 
   it('leaves the other modules as they are', () => {

@@ -22,11 +22,23 @@ export const CHAMP_NUMERO_SERIE: DefinitionChamp = {
   court: true,
 };
 
-/** The fields a form and a record view show: the tickets' gain the serial after the device. */
+/**
+ * The label of the tickets' notes in the form and the record view. The module's own label begins
+ * with "N° série" (its short form), which beside the serial's own input read as a second serial
+ * number field; the list, CSV and documents keep the module's label.
+ */
+export const LIBELLE_NOTES_TICKET = 'Panne constatée & observations';
+
+/**
+ * The fields a form and a record view show: the tickets' gain the serial after the device, and
+ * their notes a label that no longer names the serial.
+ */
 export function definitionAvecSerie(def: DefinitionModule): DefinitionModule {
   if (def.table !== TABLE_TICKETS || def.champs.some((c) => c.cle === CLE_NUMERO_SERIE)) return def;
   const position = def.champs.findIndex((c) => c.cle === 'materiel_modele') + 1;
-  const champs = [...def.champs];
+  const champs = def.champs.map((c) =>
+    c.cle === 'observations' ? { ...c, libelle: LIBELLE_NOTES_TICKET } : c,
+  );
   champs.splice(position > 0 ? position : champs.length, 0, CHAMP_NUMERO_SERIE);
   return { ...def, champs };
 }

@@ -233,7 +233,7 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
     // The phone opens the ticket for editing first.
     await page.getByText(avant.numero_ticket).first().click();
     await page.getByRole('button', { name: 'Modifier' }).first().click();
-    await page.getByLabel(/^N° série/).fill('Écran remplacé, client prévenu');
+    await page.getByLabel(/^Panne & observations/).fill('Écran remplacé, client prévenu');
     await capture(page, 'equipe-wifi-telephone-formulaire.png');
 
     // The owner edits the same ticket in the window and saves.
@@ -251,7 +251,7 @@ describe("l'équipe sur le Wi-Fi : la fenêtre du propriétaire et des télépho
       { quoi: 'le bouton Modifier du ticket chez le propriétaire' },
     );
     await attendreTexte(s, 'Modifier — Ticket IT');
-    assert.ok(await saisirChamp(s, 'N° série', 'Attente pièce (propriétaire)'));
+    assert.ok(await saisirChamp(s, 'Panne & observations', 'Attente pièce (propriétaire)'));
     assert.ok(await cliquer(s, 'Mettre à jour'));
     await attendreTexte(s, 'Modifications enregistrées.');
 
