@@ -3,10 +3,7 @@
 // collaborator without a number) go to it; left empty, WhatsApp opens and the user picks the
 // contact there.
 import { useId, useState, type FormEvent } from 'react';
-import { messageErreur } from '../domain/erreurs';
-import type { ProfilStructure } from '../domain/profilStructure';
-import type { BaseTekvor } from '../store/db';
-import { enregistrerProfil } from '../store/profil';
+import { enregistrerReglageProfil, type ContexteReglageProfil } from '../commun/reglageProfil';
 
 /** A number needs this many digits at least, dialling code included. */
 const CHIFFRES_MIN = 8;
@@ -14,25 +11,9 @@ const CHIFFRES_MIN = 8;
 export const MESSAGE_NUMERO_INCOMPLET =
   "Saisissez le numéro complet avec l'indicatif du pays (par exemple +242 06 123 45 67), ou laissez le champ vide.";
 
-interface Proprietes {
-  db: BaseTekvor;
-  utilisateur: string;
-  profil: ProfilStructure;
-  surProfilEnregistre: (p: ProfilStructure) => void;
-  lancerCycleWifi?: () => Promise<void>;
-  signaler: (message: string) => void;
-}
-
-export function SectionWhatsApp({
-  db,
-  utilisateur,
-  profil,
-  surProfilEnregistre,
-  lancerCycleWifi,
-  signaler,
-}: Proprietes) {
+export function SectionWhatsApp(ctx: ContexteReglageProfil) {
   const id = useId();
-  const stocke = typeof profil.whatsappParDefaut === 'string' ? profil.whatsappParDefaut : '';
+  const stocke = typeof ctx.profil.whatsappParDefaut === 'string' ? ctx.profil.whatsappParDefaut : '';
   const [numero, setNumero] = useState(stocke);
   const [erreur, setErreur] = useState('');
 
@@ -45,19 +26,11 @@ export function SectionWhatsApp({
       return;
     }
     setErreur('');
-    try {
-      surProfilEnregistre(await enregistrerProfil(db, { ...profil, whatsappParDefaut: saisi }, utilisateur));
-    } catch (err) {
-      signaler(`Enregistrement impossible : ${messageErreur(err)}`);
-      return;
-    }
-    setNumero(saisi);
-    signaler(
+    const message =
       saisi === ''
         ? 'Numéro WhatsApp par défaut retiré : WhatsApp s’ouvrira sans destinataire et vous choisirez le contact.'
-        : `Numéro WhatsApp par défaut enregistré : ${saisi}.`,
-    );
-    await lancerCycleWifi?.().catch(() => undefined);
+        : `Numéro WhatsApp par défaut enregistré : ${saisi}.`;
+    await enregistrerReglageProfil(ctx, { whatsappParDefaut: saisi }, message, () => setNumero(saisi));
   }
 
   return (

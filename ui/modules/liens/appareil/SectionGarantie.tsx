@@ -1,36 +1,17 @@
 // The guarantee length given on repairs, kept in the company profile: backups keep it and the
 // collaborators' phones read the owner's, so every ticket shows the same end date everywhere.
 import { useId, useState, type FormEvent } from 'react';
-import { messageErreur } from '../../../domain/erreurs';
 import {
   CLE_DUREE_GARANTIE,
   dureeGarantie,
   lireDureeGarantie,
   MESSAGE_DUREE_GARANTIE,
 } from '../../../domain/liens/garantie';
-import type { ProfilStructure } from '../../../domain/profilStructure';
-import type { BaseTekvor } from '../../../store/db';
-import { enregistrerProfil } from '../../../store/profil';
+import { enregistrerReglageProfil, type ContexteReglageProfil } from '../../../commun/reglageProfil';
 
-interface Proprietes {
-  db: BaseTekvor;
-  utilisateur: string;
-  profil: ProfilStructure;
-  surProfilEnregistre: (p: ProfilStructure) => void;
-  lancerCycleWifi?: () => Promise<void>;
-  signaler: (message: string) => void;
-}
-
-export function SectionGarantie({
-  db,
-  utilisateur,
-  profil,
-  surProfilEnregistre,
-  lancerCycleWifi,
-  signaler,
-}: Proprietes) {
+export function SectionGarantie(ctx: ContexteReglageProfil) {
   const id = useId();
-  const [saisie, setSaisie] = useState(String(dureeGarantie(profil)));
+  const [saisie, setSaisie] = useState(String(dureeGarantie(ctx.profil)));
   const [erreur, setErreur] = useState('');
 
   async function enregistrer(e: FormEvent) {
@@ -41,21 +22,13 @@ export function SectionGarantie({
       return;
     }
     setErreur('');
-    try {
-      surProfilEnregistre(
-        await enregistrerProfil(db, { ...profil, [CLE_DUREE_GARANTIE]: jours }, utilisateur),
-      );
-    } catch (err) {
-      signaler(`Enregistrement impossible : ${messageErreur(err)}`);
-      return;
-    }
-    setSaisie(String(jours));
-    signaler(
+    const message =
       jours === 0
         ? 'Durée de garantie enregistrée : aucune garantie sur les réparations.'
-        : `Durée de garantie enregistrée : ${jours} jours après la restitution.`,
+        : `Durée de garantie enregistrée : ${jours} jours après la restitution.`;
+    await enregistrerReglageProfil(ctx, { [CLE_DUREE_GARANTIE]: jours }, message, () =>
+      setSaisie(String(jours)),
     );
-    await lancerCycleWifi?.().catch(() => undefined);
   }
 
   return (
