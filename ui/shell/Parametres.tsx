@@ -64,6 +64,16 @@ export function Parametres({
     }
   }
 
+  // What every section that saves one profile setting needs.
+  const reglageProfil = {
+    db,
+    utilisateur,
+    profil,
+    surProfilEnregistre,
+    lancerCycleWifi,
+    signaler: setMessage,
+  };
+
   return (
     <section className="ecran parametres">
       <h1 className="titre-ecran">Paramètres</h1>
@@ -78,22 +88,8 @@ export function Parametres({
         lancerCycleWifi={lancerCycleWifi}
         signaler={setMessage}
       />
-      <SectionWhatsApp
-        db={db}
-        utilisateur={utilisateur}
-        profil={profil}
-        surProfilEnregistre={surProfilEnregistre}
-        lancerCycleWifi={lancerCycleWifi}
-        signaler={setMessage}
-      />
-      <SectionGarantie
-        db={db}
-        utilisateur={utilisateur}
-        profil={profil}
-        surProfilEnregistre={surProfilEnregistre}
-        lancerCycleWifi={lancerCycleWifi}
-        signaler={setMessage}
-      />
+      <SectionWhatsApp {...reglageProfil} />
+      <SectionGarantie {...reglageProfil} />
       <section id="reglages-affichage" className="carte section-reglages" aria-labelledby="titre-affichage">
         <h2 id="titre-affichage" tabIndex={-1}>
           Affichage des formulaires, sauvegardes chiffrées et exemples
