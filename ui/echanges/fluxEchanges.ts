@@ -15,6 +15,7 @@ import {
 import { ajouterConflits } from '../store/conflits';
 import type { BaseTekvor } from '../store/db';
 import { restaurerContenu } from '../store/restauration';
+import { noterSauvegardeReussie } from '../store/etatSauvegarde';
 import { construireContenuSauvegarde } from '../store/sauvegarde';
 import {
   construirePaquet,
@@ -69,6 +70,8 @@ export async function exporterSauvegarde(
     throw new Error(messageErreur(e) || MESSAGE_ECHEC_SAUVEGARDE, { cause: e });
   }
   const r = await ctx.enregistrer(nomFichierSauvegarde(ctx.maintenantMs()), TYPE_JSON, texte);
+  // The home screen shows the age of the newest backup file, whoever wrote it.
+  if (r.ok) await noterSauvegardeReussie(new Date(ctx.maintenantMs()), ctx.db);
   return r.ok ? `Sauvegarde chiffrée AES-256-GCM créée. ${r.message}` : r.message;
 }
 

@@ -97,5 +97,7 @@ export const META_REMISE_WIFI = 'remise_wifi_a_confirmer';
 export const META_MUTATIONS_RECUES = 'mutations_wifi_recues';
 /** Ids of the groups of changes applied lately, so that a group handed over twice is applied once. */
 export const META_GROUPES_APPLIQUES = 'groupes_appliques';
+/** When the last backup file was written, and the last automatic backup's failure. */
+export const META_ETAT_SAUVEGARDE = 'etat_sauvegarde';
 /** The one key used in `parametres`: the company profile. */
 export const PARAMETRE_STRUCTURE = 'structure';
