@@ -1,4 +1,6 @@
-// The bar over the list: the search, the status filter and, for a role that may write, "+".
+// The bar over the list: the search, the status filter and, for a role that may write, "+". Enter
+// in the search hands its text over, so a code typed whole (or by a barcode scanner) can open
+// its record.
 import { champStatut, type DefinitionModule } from '../../domain/definition';
 import { FILTRE_TOUS } from './liste';
 
@@ -8,6 +10,7 @@ interface ProprietesBarreListe {
   readonly filtreStatut: string;
   readonly peutEcrire: boolean;
   readonly onRechercher: (texte: string) => void;
+  readonly onValider?: (texte: string) => void;
   readonly onFiltrer: (statut: string) => void;
   readonly onAjouter: () => void;
 }
@@ -24,6 +27,9 @@ export function BarreListe(p: ProprietesBarreListe) {
         placeholder="Rechercher…"
         value={p.recherche}
         onChange={(e) => p.onRechercher(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key === 'Enter') p.onValider?.(e.currentTarget.value);
+        }}
       />
       <select
         aria-label="Filtrer par statut"

@@ -45,6 +45,8 @@ import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../domain/liens/appareil';
 import { SectionAppareil } from '../liens/appareil/SectionAppareil';
+import { PuceFiltre } from './PuceFiltre';
+import { trouverParCode } from '../../domain/tableauDeBord/code';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -115,6 +117,7 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
     table: def.table,
     ouvrirNouveau: form.ouvrirNouveau,
     ouvrirFiche,
+    filtrer: liste.filtrerPar,
     signaler: setMessage,
     traitee: props.surIntentionTraitee,
   });
@@ -238,9 +241,19 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             filtreStatut={liste.filtreStatut}
             peutEcrire={permissions.peutEcrire}
             onRechercher={liste.setRecherche}
+            onValider={(texte) => {
+              // A code typed whole opens its record; the search is emptied for the next one.
+              const trouve = trouverParCode(def, liste.enregistrements, texte);
+              if (!trouve) return;
+              liste.setRecherche('');
+              ouvrirFiche(trouve);
+            }}
             onFiltrer={liste.setFiltreStatut}
             onAjouter={() => form.ouvrirNouveau()}
           />
+          {liste.filtreAutre && (
+            <PuceFiltre filtre={liste.filtreAutre} onRetirer={() => liste.filtrerPar(null)} />
+          )}
           <OutilsListe
             peutEcrire={permissions.peutEcrire}
             listeVide={affiches.length === 0}

@@ -1,9 +1,11 @@
 // Carries out what another screen asked this module screen to show on arrival: a new record with
-// values given, or one record's view (read by id; a record gone says so and leaves the list).
+// values given, one record's view (read by id; a record gone says so and leaves the list), or the
+// list under a filter.
 import { useEffect, useRef } from 'react';
 import type { Enregistrement } from '../../domain/definition';
 import { messageErreur } from '../../domain/erreurs';
 import type { AccesDonnees } from '../../donnees/acces';
+import type { FiltreListe } from '../../domain/tableauDeBord/filtres';
 import type { Intention } from './intention';
 
 export const MESSAGE_FICHE_INTROUVABLE = "Cette fiche n'existe plus : elle a peut-être été supprimée.";
@@ -19,6 +21,7 @@ export function useIntention(o: {
   readonly table: string;
   readonly ouvrirNouveau: (valeurs: Readonly<Record<string, unknown>>) => void;
   readonly ouvrirFiche: (e: Enregistrement) => void;
+  readonly filtrer: (filtre: FiltreListe) => void;
   readonly signaler: (message: string) => void;
   readonly traitee: (() => void) | undefined;
 }) {
@@ -39,6 +42,7 @@ export function useIntention(o: {
     const { acces, table, ouvrirNouveau, signaler, traitee } = courant.current;
     traitee?.();
     if (intention.type === 'nouveau') return ouvrirNouveau(intention.valeurs);
+    if (intention.type === 'filtre') return courant.current.filtrer(intention.filtre);
     lireUne(acces, table, intention.id).then(
       (e) => {
         if (!monte.current) return;

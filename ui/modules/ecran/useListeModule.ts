@@ -1,5 +1,5 @@
-// The list sub-view's state: the loaded records, the search, the status filter, the sort and the
-// selection; the displayed list and its figures; and the view and scroll offset remembered for
+// The list sub-view's state: the loaded records, the search, the status filter, the filter another
+// screen opened the list on (shown as a chip), the sort and the selection; the displayed list and its figures; and the view and scroll offset remembered for
 // when the user comes back to the list or to the module.
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
@@ -18,6 +18,7 @@ import {
 import { lireVue, memoriserVue } from './memoireVues';
 import type { AccesDonnees } from '../../donnees/acces';
 import { prechaufferRecherche } from './recherche';
+import { correspondFiltre, type FiltreListe } from '../../domain/tableauDeBord/filtres';
 
 interface OptionsListe {
   readonly definition: DefinitionModule;
@@ -41,6 +42,8 @@ export function useListeModule({ definition: def, devise, lire, lireParIds, sign
     triColonne: initiale ? initiale.triColonne : def.triDefaut.colonne,
     triSens: initiale ? initiale.triSens : (def.triDefaut.sens ?? 'desc'),
   });
+  // Not remembered with the view: it lasts while the module screen does.
+  const [filtreAutre, setFiltreAutre] = useState<FiltreListe | null>(null);
   const [selection, setSelection] = useState<ReadonlySet<string>>(new Set());
   const scrollMemorise = useRef(initiale?.scrollY ?? 0);
 
@@ -89,7 +92,11 @@ export function useListeModule({ definition: def, devise, lire, lireParIds, sign
     () => trierEnregistrements(def, enregistrements, tri.triColonne, tri.triSens),
     [def, enregistrements, tri],
   );
-  const filtre = useMemo(() => creerFiltreListe(def, tries), [def, tries]);
+  const restreints = useMemo(
+    () => (filtreAutre ? tries.filter((e) => correspondFiltre(filtreAutre, e)) : tries),
+    [tries, filtreAutre],
+  );
+  const filtre = useMemo(() => creerFiltreListe(def, restreints), [def, restreints]);
   const affiches = useMemo(() => filtre(recherche, filtreStatut), [filtre, recherche, filtreStatut]);
   // The figures follow the list a moment later, so a keystroke paints the list first.
   const affichesDifferes = useDeferredValue(affiches);
@@ -129,7 +136,15 @@ export function useListeModule({ definition: def, devise, lire, lireParIds, sign
   function effacerFiltres() {
     setRecherche('');
     setFiltreStatut(FILTRE_TOUS);
+    setFiltreAutre(null);
   }
+
+  /** The list holds exactly the records of `f`: the search and status filter are cleared. */
+  const filtrerPar = useCallback((f: FiltreListe | null) => {
+    setRecherche('');
+    setFiltreStatut(FILTRE_TOUS);
+    setFiltreAutre(f);
+  }, []);
 
   const trierPar = useCallback((cle: string) => setTri((t) => basculerTri(t, cle)), []);
 
@@ -160,6 +175,8 @@ export function useListeModule({ definition: def, devise, lire, lireParIds, sign
     filtreStatut,
     setFiltreStatut,
     effacerFiltres,
+    filtreAutre,
+    filtrerPar,
     tri,
     trierPar,
     affiches,
