@@ -1,4 +1,5 @@
-// The home screen: who and where, key figures, and quick access to the five modules.
+// The home screen: who and where, the day's figures (the dashboard), the record counts, and quick
+// access to the five modules.
 import { useState } from 'react';
 import type { CompteConnecte } from '../domain/compte';
 import { libelleRole, type Permissions } from '../domain/roles';
@@ -8,6 +9,9 @@ import { totalEnregistrements, type Compteurs } from '../store/lecture';
 import { Icone } from '../commun/Icone';
 import type { ProfilStructure } from '../domain/profilStructure';
 import { messageErreur } from '../domain/erreurs';
+import type { OuvrirModule } from '../modules/ecran/intention';
+import { TableauDeBord } from '../modules/tableauDeBord/TableauDeBord';
+import type { EtatSauvegarde } from '../store/etatSauvegarde';
 
 interface Proprietes {
   profil: ProfilStructure;
@@ -16,8 +20,11 @@ interface Proprietes {
   collaborateur: boolean;
   compteurs: Compteurs;
   modeTelephone: boolean;
-  ouvrirModule: (id: string) => void;
+  ouvrirModule: OuvrirModule;
   ouvrirAide: () => void;
+  /** This PC's backup state; absent on a phone. */
+  lireSauvegarde?: () => Promise<EtatSauvegarde>;
+  ouvrirSauvegarde?: () => void;
   chargerExemples: () => Promise<void>;
 }
 
@@ -71,6 +78,12 @@ export function Accueil(p: Proprietes) {
           {message}
         </p>
       )}
+      <TableauDeBord
+        profil={p.profil}
+        ouvrirModule={p.ouvrirModule}
+        lireSauvegarde={p.lireSauvegarde}
+        ouvrirSauvegarde={p.ouvrirSauvegarde}
+      />
       <div className="chiffres-cles">
         <div className="carte chiffre">
           <span className="chiffre-libelle">Total enregistrements</span>

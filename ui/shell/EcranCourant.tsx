@@ -5,6 +5,7 @@ import { apprenantDuCompte } from '../domain/formation';
 import { EcranFormation } from '../documents/formation/EcranFormation';
 import { nomTitulaireSuggere } from '../documents/formation/titre';
 import { EcranEquipe } from '../team/ecran/EcranEquipe';
+import { lireEtatSauvegarde } from '../store/etatSauvegarde';
 import { Accueil } from './Accueil';
 import { APropos } from './APropos';
 import { Aide } from './Aide';
@@ -38,6 +39,10 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           modeTelephone={modeTelephone}
           ouvrirModule={actions.ouvrirModule}
           ouvrirAide={() => actions.ouvrirEcran('aide')}
+          lireSauvegarde={p.appareil.collaborateur ? undefined : () => lireEtatSauvegarde(p.db)}
+          ouvrirSauvegarde={
+            permissions.peutGererParametres ? () => actions.ouvrirEcran('parametres') : undefined
+          }
           chargerExemples={async () => {
             await p.services.genererExemples(p.db, compte.identifiant);
             await actions.rafraichirCompteurs();
