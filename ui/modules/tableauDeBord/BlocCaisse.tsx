@@ -35,7 +35,13 @@ export function BlocCaisse(p: {
           <LigneChiffre
             cle="caisse"
             nombre={c.nombre}
-            libelle={c.nombre === 0 ? "Aucune opération aujourd'hui" : `Total (${c.nombre} opérations)`}
+            libelle={
+              c.nombre === 0
+                ? "Aucune opération aujourd'hui"
+                : c.nombre === 1
+                  ? 'Total (1 opération)'
+                  : `Total (${c.nombre} opérations)`
+            }
             valeur={entreesSorties(c.entrees, c.sorties, p.devise)}
             onOuvrir={() => p.onFiltrer()}
           />
