@@ -1,12 +1,14 @@
 // Benchmark page for the home screen's dashboard, loaded in headless Chromium by run.mjs: a store
 // of many tickets, articles and cash operations in the browser's real object store, the dashboard
-// mounted over the owner's access until its figures are painted, then one saved ticket until the
-// figures show it, against reading the tickets table whole.
+// mounted over a new access until its figures are painted (the first visit of home), one saved
+// ticket until the figures show it, coming back home after a ticket was saved elsewhere, against
+// reading the tickets table whole.
 import { createElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import type { Enregistrement } from '../../domain/definition';
 import { dateDuJour } from '../../domain/dates';
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
+import type { AccesDonnees } from '../../donnees/acces';
 import { FournisseurDonnees } from '../../donnees/ContexteDonnees';
 import { accesLocal } from '../../donnees/local';
 import { TableauDeBord } from '../../modules/tableauDeBord/TableauDeBord';
@@ -116,20 +118,24 @@ const chiffre = (cle: string) =>
   document.querySelector<HTMLElement>(`[data-chiffre="${cle}"]`)?.dataset.nombre;
 
 let racine: Root | null = null;
+let acces: AccesDonnees | null = null;
 
-/** From the mount to the painted figures; the dashboard is then left on show for `changer`. */
-async function ouvrir() {
+function monter() {
   racine?.unmount();
-  const conteneur = document.getElementById('racine')!;
-  const acces = accesLocal(db!, { utilisateur: 'banc', formation: false });
-  const debut = performance.now();
-  racine = createRoot(conteneur);
+  racine = createRoot(document.getElementById('racine')!);
   racine.render(
     createElement(FournisseurDonnees, {
-      acces,
+      acces: acces!,
       children: createElement(TableauDeBord, { profil: { ...PROFIL_PAR_DEFAUT }, ouvrirModule: () => {} }),
     }),
   );
+}
+
+/** A new access (the first visit of home): from the mount to the painted figures; left on show. */
+async function ouvrir() {
+  acces = accesLocal(db!, { utilisateur: 'banc', formation: false });
+  const debut = performance.now();
+  monter();
   const fin = await apresPeinture(() => document.querySelector('[data-pret="true"]') !== null);
   return {
     ms: fin - debut,
@@ -158,6 +164,24 @@ async function changer() {
   return { totalMs: fin - debut, ecritureMs: ecrit - debut };
 }
 
+/** Home left, a ticket saved elsewhere, home shown again: from the mount to the figures showing it. */
+async function revenir() {
+  const avant = Number(chiffre('attente:Diagnostic en cours'));
+  racine?.unmount();
+  racine = null;
+  numero += 1;
+  await enregistrerEnregistrement(
+    db!,
+    'interventions_it',
+    { ...ticket(900_000 + numero), id: undefined, op_uuid: undefined, statut: 'Diagnostic en cours' },
+    'banc',
+  );
+  const debut = performance.now();
+  monter();
+  const fin = await apresPeinture(() => Number(chiffre('attente:Diagnostic en cours')) === avant + 1);
+  return fin - debut;
+}
+
 /** What a full re-read of the tickets would cost instead, for comparison. */
 async function lireTickets() {
   const debut = performance.now();
@@ -165,5 +189,5 @@ async function lireTickets() {
   return performance.now() - debut;
 }
 
-Object.assign(globalThis, { banc: { semer, ouvrir, changer, lireTickets } });
+Object.assign(globalThis, { banc: { semer, ouvrir, changer, revenir, lireTickets } });
 document.title = 'prêt';

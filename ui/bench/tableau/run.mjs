@@ -1,7 +1,8 @@
 // Runs the dashboard benchmark in headless Chromium: the home screen's figures over a store of
 // 20,000 tickets, 5,000 articles and 20,000 cash operations (target: painted within 100 ms of the
-// mount), then one saved ticket until the figures show it, beside a whole read of the tickets
-// table (which the update does not make). Not a test: it asserts nothing.
+// mount) on the first visit, then one saved ticket until the figures show it, then home shown
+// again after a ticket was saved elsewhere, beside a whole read of the tickets table (which
+// neither makes). Not a test: it asserts nothing.
 //   node bench/tableau/run.mjs [tickets=20000] [articles=5000] [operations=20000] [rounds=7]
 import { ouvrirPageBanc } from '../pageBanc.mjs';
 
@@ -16,6 +17,7 @@ try {
   await page.evaluate(([t, a, o]) => globalThis.banc.semer(t, a, o), [tickets, articles, operations]);
   const ouvertures = [];
   const changements = [];
+  const retours = [];
   const lectures = [];
   let figures;
   for (let i = 0; i < tours; i++) {
@@ -24,6 +26,7 @@ try {
     ouvertures.push(o.ms);
     const c = await page.evaluate(() => globalThis.banc.changer());
     changements.push(c);
+    retours.push(await page.evaluate(() => globalThis.banc.revenir()));
     lectures.push(await page.evaluate(() => globalThis.banc.lireTickets()));
   }
   console.log(
@@ -33,10 +36,13 @@ try {
     `  figures : ${figures.diagnostic} en diagnostic, ${figures.creances} soldes dus, ${figures.stock} articles bas, ${figures.caisse} opérations du jour`,
   );
   console.log(
-    `  du montage aux figures peintes : médiane ${ms(mediane(ouvertures))}, max ${ms(Math.max(...ouvertures))}  (cible ≤ 100 ms)`,
+    `  première visite, du montage aux figures peintes : médiane ${ms(mediane(ouvertures))}, max ${ms(Math.max(...ouvertures))}  (cible ≤ 100 ms)`,
   );
   console.log(
     `  un ticket enregistré jusqu'aux figures peintes : médiane ${ms(mediane(changements.map((c) => c.totalMs)))} (dont l'écriture ${ms(mediane(changements.map((c) => c.ecritureMs)))})`,
+  );
+  console.log(
+    `  retour à l'accueil après un ticket enregistré ailleurs, jusqu'aux figures peintes : médiane ${ms(mediane(retours))}, max ${ms(Math.max(...retours))}  (cible ≤ 100 ms)`,
   );
   console.log(`  à comparer : relire toute la table des tickets : médiane ${ms(mediane(lectures))}`);
 } finally {

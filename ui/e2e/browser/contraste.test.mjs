@@ -50,7 +50,16 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
         await verifier('accueil-vide');
         await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
         await page.getByTestId('total-enregistrements').getByText('15').waitFor();
+        await page.locator('.tableau-de-bord[data-pret="true"]').waitFor();
         await verifier('accueil');
+        await page.getByLabel('Scanner ou saisir un code').fill('INCONNU-404');
+        await page.getByLabel('Scanner ou saisir un code').press('Enter');
+        await page.locator('.tableau-de-bord .ligne-erreur').waitFor();
+        await verifier('accueil-code-inconnu');
+        await page.locator('[data-chiffre="creances"]').click();
+        await page.getByTestId('puce-filtre').waitFor();
+        await verifier('module1-liste-filtree');
+        await ouvrir(page, forme, ACCUEIL);
 
         if (forme !== 'bureau') {
           await page.getByRole('button', { name: 'Menu principal' }).click();

@@ -8,6 +8,7 @@ import { appliquerCalculs } from '../../domain/definition';
 import { trouverModule } from '../../domain/definitions';
 import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { FournisseurDonnees } from '../../donnees/ContexteDonnees';
+import type { AccesDonnees } from '../../donnees/acces';
 import { accesLocal } from '../../donnees/local';
 import type { BaseTekvor } from '../../store/db';
 import { lireEtatSauvegarde, noterEchecSauvegarde, noterSauvegardeReussie } from '../../store/etatSauvegarde';
@@ -18,9 +19,12 @@ import { TableauDeBord } from './TableauDeBord';
 // 15/12/2026 at 10:00, local time.
 const MAINTENANT = new Date(2026, 11, 15, 10);
 let db: BaseTekvor;
+// One access per device, as the root keeps it across visits of the home screen.
+let acces: AccesDonnees;
 
 beforeEach(() => {
   db = nouvelleBase();
+  acces = accesLocal(db, { utilisateur: 'proprio', formation: false });
 });
 afterEach(() => {
   cleanup();
@@ -86,7 +90,7 @@ function monter(autres: Partial<Parameters<typeof TableauDeBord>[0]> = {}) {
     message: 'WhatsApp ouvert.',
   }));
   render(
-    <FournisseurDonnees acces={accesLocal(db, { utilisateur: 'proprio', formation: false })}>
+    <FournisseurDonnees acces={acces}>
       <TableauDeBord
         profil={{ ...PROFIL_PAR_DEFAUT, nomOrganisme: 'Atelier Central' }}
         ouvrirModule={ouvrirModule}
@@ -179,6 +183,26 @@ describe('kept current from the change feed', () => {
     );
     await waitFor(() => expect(nombre('caisse')).toBe(3));
     expect(ligne('caisse:Airtel Money')).toBeNull();
+  });
+});
+
+describe('coming back home', () => {
+  it('shows what changed while away by reading those records only', async () => {
+    const lus = espionnerLectures(db, 'interventions_it');
+    await remplir();
+    monter();
+    await pret();
+    expect(nombre('attente:Diagnostic en cours')).toBe(2);
+    cleanup();
+    await ticket('T-9', 'Diagnostic en cours', '15/12/2026', 1000, 0);
+    await operation('C-9', '15/12/2026', 'Espèces', 500, 0);
+    // Reads the save made itself are counted before home shows again.
+    const avant = { ...lus };
+    monter();
+    await waitFor(() => expect(nombre('attente:Diagnostic en cours')).toBe(3));
+    await waitFor(() => expect(nombre('caisse:Espèces')).toBe(3));
+    expect(lus.entieres).toBe(avant.entieres);
+    expect(lus.parCle).toBe(avant.parCle + 1);
   });
 });
 

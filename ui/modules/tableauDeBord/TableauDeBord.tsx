@@ -133,7 +133,11 @@ export function TableauDeBord(p: ProprietesTableauDeBord) {
   }
 
   const erreur = t.erreur;
-  const pret = t.attente !== null && t.stockBas !== null && t.caisseDuJour !== null;
+  const pret =
+    t.attente !== null &&
+    t.stockBas !== null &&
+    t.caisseDuJour !== null &&
+    (p.lireSauvegarde === undefined || sauvegarde !== null);
   return (
     <div className="tableau-de-bord" aria-busy={!pret} data-pret={pret}>
       <ChampScanner onCode={ouvrirCode} />
