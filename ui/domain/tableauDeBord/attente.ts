@@ -27,34 +27,49 @@ export interface GroupeAttente {
   readonly plusAnciens: readonly TicketEnAttente[];
 }
 
+/** Day numbers of the drop-off dates seen, since a workshop's dates repeat many times over. */
+const joursConnus = new Map<string, number>();
+const JOURS_CONNUS_MAX = 20_000;
+
 function cleAnciennete(t: Enregistrement): number {
-  // An unreadable date sorts after every readable one: nothing says it is old.
-  return numeroJour(t.date_depot) ?? Number.POSITIVE_INFINITY;
+  const date = typeof t.date_depot === 'string' ? t.date_depot : '';
+  let cle = joursConnus.get(date);
+  if (cle === undefined) {
+    // An unreadable date sorts after every readable one: nothing says it is old.
+    cle = numeroJour(date) ?? Number.POSITIVE_INFINITY;
+    if (joursConnus.size >= JOURS_CONNUS_MAX) joursConnus.clear();
+    joursConnus.set(date, cle);
+  }
+  return cle;
 }
 
 function texte(v: unknown): string {
   return v === undefined || v === null ? '' : String(v);
 }
 
-/** Oldest drop-off first; the same day by ticket number, so the order never depends on reading. */
-function comparerAnciennete(a: Enregistrement, b: Enregistrement): number {
-  const d = cleAnciennete(a) - cleAnciennete(b);
-  if (d !== 0 && !Number.isNaN(d)) return d;
-  const na = texte(a.numero_ticket);
-  const nb = texte(b.numero_ticket);
-  return na < nb ? -1 : na > nb ? 1 : 0;
+interface Candidat {
+  readonly ticket: Enregistrement;
+  readonly cle: number;
 }
 
-/** The `n` oldest of `tickets`, without sorting them all. */
+/** Oldest drop-off first; the same day by ticket number, so the order never depends on reading. */
+function avant(a: Candidat, b: Candidat): boolean {
+  if (a.cle !== b.cle) return a.cle < b.cle;
+  return texte(a.ticket.numero_ticket) < texte(b.ticket.numero_ticket);
+}
+
+/** The `n` oldest of `tickets`, in one pass and without sorting them all. */
 function plusAnciens(tickets: readonly Enregistrement[], n: number): Enregistrement[] {
-  const retenus: Enregistrement[] = [];
-  for (const t of tickets) {
-    if (retenus.length === n && comparerAnciennete(t, retenus[n - 1]) >= 0) continue;
-    retenus.push(t);
-    retenus.sort(comparerAnciennete);
-    if (retenus.length > n) retenus.pop();
+  const retenus: Candidat[] = [];
+  for (const ticket of tickets) {
+    const c = { ticket, cle: cleAnciennete(ticket) };
+    if (retenus.length === n && !avant(c, retenus[n - 1])) continue;
+    let i = Math.min(retenus.length, n - 1);
+    if (retenus.length < n) retenus.push(c);
+    for (; i > 0 && avant(c, retenus[i - 1]); i -= 1) retenus[i] = retenus[i - 1];
+    retenus[i] = c;
   }
-  return retenus;
+  return retenus.map((c) => c.ticket);
 }
 
 function enAttente(tickets: readonly Enregistrement[], maintenant: Date): TicketEnAttente[] {
