@@ -45,6 +45,7 @@ import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../domain/liens/appareil';
 import { SectionAppareil } from '../liens/appareil/SectionAppareil';
+import { SectionComptoir } from '../liens/comptoir/SectionComptoir';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -372,6 +373,15 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
                   onRetourGarantie={(valeurs) => form.ouvrirNouveau(valeurs)}
                 />
               )}
+              <SectionComptoir
+                definition={def}
+                enregistrement={ficheAffichee}
+                structure={props.structure}
+                devise={devise}
+                servePar={props.compte.nom_complet}
+                services={services}
+                signaler={setMessage}
+              />
               {def.id === 'module4' && (
                 <HistoriqueClient
                   client={ficheAffichee}
