@@ -4,6 +4,7 @@ import { useId, useState } from 'react';
 import { enregistrerReglageProfil, type ContexteReglageProfil } from '../../commun/reglageProfil';
 import { LARGEURS_PAPIER, type LargeurPapier } from '../bande/types';
 import { CLE_LARGEUR_RECU, largeurRecu } from '../recus/reglageRecu';
+import '../../commun/choixRadios.css';
 
 export function SectionRecu(ctx: ContexteReglageProfil) {
   const id = useId();
@@ -22,16 +23,16 @@ export function SectionRecu(ctx: ContexteReglageProfil) {
   return (
     <section id="reglages-recu" className="carte section-reglages" aria-labelledby={`${id}-titre`}>
       <h2 id={`${id}-titre`}>Reçus</h2>
-      <fieldset className="champ">
-        <legend className="libelle">Largeur du reçu</legend>
+      <fieldset className="choix-radios">
+        <legend>Largeur du reçu</legend>
         {LARGEURS_PAPIER.map((l) => (
-          <label key={l} className="reglage">
+          <label key={l} className="option-radio">
             <input
               type="radio"
               name={`${id}-largeur`}
               checked={largeur === l}
               onChange={() => void choisir(l)}
-            />{' '}
+            />
             {l} mm
           </label>
         ))}

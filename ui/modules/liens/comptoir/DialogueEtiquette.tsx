@@ -1,5 +1,5 @@
 // "Étiquette": a label of the record on the roll or on an A4 sheet, as many copies as asked.
-import { useId, useState } from 'react';
+import { useId, useState, type FormEvent } from 'react';
 import { Dialogue } from '../../../commun/Dialogue';
 import {
   COPIES_MAX,
@@ -14,6 +14,7 @@ import {
   nomFichierComptoir,
   type SortiesComptoir,
 } from '../../../documents/recus/fluxRecus';
+import '../../../commun/choixRadios.css';
 
 interface Proprietes {
   readonly contenu: ContenuEtiquette;
@@ -30,7 +31,9 @@ export function DialogueEtiquette(p: Proprietes) {
   const [erreur, setErreur] = useState('');
   const [envoi, setEnvoi] = useState(false);
 
-  async function exporter() {
+  // A form, so that Enter in the number of labels saves them as the main button does.
+  async function exporter(e: FormEvent) {
+    e.preventDefault();
     const n = lireCopies(copies);
     if (n === null) {
       setErreur(MESSAGE_COPIES);
@@ -52,43 +55,50 @@ export function DialogueEtiquette(p: Proprietes) {
       className="boite-dialogue dialogue-lie"
     >
       <h3 id={`${id}-titre`}>Étiquette {p.contenu.code}</h3>
-      <fieldset className="choix-format-etiquette">
-        <legend>Format</legend>
-        {(Object.keys(LIBELLES_FORMAT) as FormatEtiquette[]).map((f) => (
-          <label key={f}>
-            <input type="radio" name={`${id}-format`} checked={format === f} onChange={() => setFormat(f)} />{' '}
-            {LIBELLES_FORMAT[f]}
-          </label>
-        ))}
-      </fieldset>
-      <label className="libelle-lie" htmlFor={`${id}-copies`}>
-        Nombre d&apos;étiquettes (1 à {COPIES_MAX})
-      </label>
-      <input
-        id={`${id}-copies`}
-        type="text"
-        inputMode="numeric"
-        autoComplete="off"
-        value={copies}
-        aria-invalid={erreur !== '' || undefined}
-        onChange={(e) => {
-          setCopies(e.target.value);
-          setErreur('');
-        }}
-      />
-      {erreur && (
-        <p className="message-lie" role="alert">
-          {erreur}
-        </p>
-      )}
-      <div className="boutons-dialogue">
-        <button type="button" className="bouton" onClick={p.onFermer}>
-          Fermer
-        </button>
-        <button type="button" className="bouton principal" disabled={envoi} onClick={() => void exporter()}>
-          PDF des étiquettes
-        </button>
-      </div>
+      <form className="dialogue-lie" onSubmit={(e) => void exporter(e)} noValidate>
+        <fieldset className="choix-radios">
+          <legend>Format</legend>
+          {(Object.keys(LIBELLES_FORMAT) as FormatEtiquette[]).map((f) => (
+            <label key={f} className="option-radio">
+              <input
+                type="radio"
+                name={`${id}-format`}
+                checked={format === f}
+                onChange={() => setFormat(f)}
+              />
+              {LIBELLES_FORMAT[f]}
+            </label>
+          ))}
+        </fieldset>
+        <label className="libelle-lie" htmlFor={`${id}-copies`}>
+          Nombre d&apos;étiquettes (1 à {COPIES_MAX})
+        </label>
+        <input
+          id={`${id}-copies`}
+          type="text"
+          inputMode="numeric"
+          autoComplete="off"
+          value={copies}
+          aria-invalid={erreur !== '' || undefined}
+          onChange={(e) => {
+            setCopies(e.target.value);
+            setErreur('');
+          }}
+        />
+        {erreur && (
+          <p className="message-lie" role="alert">
+            {erreur}
+          </p>
+        )}
+        <div className="boutons-dialogue">
+          <button type="button" className="bouton" onClick={p.onFermer}>
+            Fermer
+          </button>
+          <button type="submit" className="bouton principal" disabled={envoi}>
+            PDF des étiquettes
+          </button>
+        </div>
+      </form>
     </Dialogue>
   );
 }

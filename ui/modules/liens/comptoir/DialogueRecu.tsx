@@ -1,6 +1,7 @@
 // "Reçu": the receipt at the paper width of the settings, printed or saved as a PDF of that width.
 import { useId, useState } from 'react';
 import { Dialogue } from '../../../commun/Dialogue';
+import { messageErreur } from '../../../domain/erreurs';
 import type { ContenuBande, LargeurPapier } from '../../../documents/bande/types';
 import {
   exporterRecu,
@@ -26,16 +27,22 @@ export function DialogueRecu(p: Proprietes) {
 
   async function lancer(action: 'pdf' | 'imprimer') {
     setEnvoi(true);
-    const contenu = await p.preparer();
-    const message =
-      action === 'pdf'
-        ? await exporterRecu(
-            contenu,
-            p.largeur,
-            nomFichierComptoir('recu', p.numero, `${p.largeur}mm-${p.maintenant().getTime()}`),
-            p.sorties,
-          )
-        : await imprimerRecu(contenu, p.largeur, p.sorties);
+    let message: string;
+    try {
+      const contenu = await p.preparer();
+      message =
+        action === 'pdf'
+          ? await exporterRecu(
+              contenu,
+              p.largeur,
+              nomFichierComptoir('recu', p.numero, `${p.largeur}mm-${p.maintenant().getTime()}`),
+              p.sorties,
+            )
+          : await imprimerRecu(contenu, p.largeur, p.sorties);
+    } catch (e) {
+      // Reading the record's ticket or its logo failed: say so, the record view stays as it was.
+      message = `Erreur reçu : ${messageErreur(e)}`;
+    }
     setEnvoi(false);
     p.signaler(message);
     p.onFermer();
@@ -45,6 +52,8 @@ export function DialogueRecu(p: Proprietes) {
     <Dialogue
       nommePar={titre}
       fermer={p.onFermer}
+      // The counter's usual step, at hand for Enter as the dialog opens.
+      selecteurFocus=".bouton.principal"
       classeFond="fond-dialogue"
       className="boite-dialogue dialogue-lie"
     >

@@ -112,4 +112,35 @@ describe('the counter actions of a record view', () => {
       false,
     );
   });
+
+  it('works from the keyboard: Enter on the focused main button, Enter in the number, Escape', async () => {
+    const { enregistrerFichier, signaler, user } = monter('module1', TICKET);
+    await user.click(screen.getByRole('button', { name: 'Reçu' }));
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'PDF du reçu' }));
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(enregistrerFichier).not.toHaveBeenCalled();
+
+    await user.click(screen.getByRole('button', { name: 'Étiquette' }));
+    const copies = screen.getByLabelText(/Nombre d'étiquettes/);
+    await user.clear(copies);
+    await user.type(copies, '0{Enter}');
+    expect(screen.getByRole('alert').textContent).toBe("Saisissez un nombre d'étiquettes entre 1 et 24.");
+    await user.clear(copies);
+    await user.type(copies, '3{Enter}');
+    await vi.waitFor(() =>
+      expect(signaler).toHaveBeenCalledWith(expect.stringMatching(/^Étiquette 62 × 29 mm \(3\)/)),
+    );
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    await user.click(screen.getByRole('button', { name: 'Reçu' }));
+    await user.keyboard('{Enter}');
+    await vi.waitFor(() => expect(enregistrerFichier).toHaveBeenCalledTimes(2));
+    expect(enregistrerFichier).toHaveBeenLastCalledWith(
+      expect.stringMatching(/^recu-INT-2026-0427-80mm-/),
+      'application/pdf',
+      'JVBERi0=',
+      false,
+    );
+  });
 });
