@@ -6,6 +6,7 @@ import { encoderQr } from '../../domain/codes/qr';
 import { echapperHtml } from '../impression';
 import { mesureEstimee } from '../largeurs';
 import { pointsTeteEnMm } from './mesures';
+import { POLICE_IMPRESSION } from './policeImpression';
 import {
   GEOMETRIE_BANDE,
   type BlocBande,
@@ -94,7 +95,7 @@ export function renditionBande(contenu: ContenuBande, largeur: LargeurPapier): s
 @page { size: ${g.papierMm}mm ${hauteurEstimeeMm(contenu, largeur)}mm; margin: 0; }
 * { box-sizing: border-box; }
 html, body { margin: 0; background: #fff; color: #000; }
-body { width: ${g.papierMm}mm; padding: 3mm ${marge}mm; font: ${g.taillePolice}pt/1.25 Arial, sans-serif;
+body { width: ${g.papierMm}mm; padding: 3mm ${marge}mm; font: ${g.taillePolice}pt/1.25 ${POLICE_IMPRESSION};
   overflow-wrap: anywhere; word-break: break-word; }
 .titre { text-align: center; font-weight: bold; font-size: ${g.taillePolice + 3}pt; }
 .centre { text-align: center; }

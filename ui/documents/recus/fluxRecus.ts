@@ -12,6 +12,7 @@ import {
   type ContenuEtiquette,
   type FormatEtiquette,
 } from '../etiquettes/pdfEtiquettes';
+import { renditionEtiquettes } from '../etiquettes/htmlEtiquettes';
 import type { EnregistrerFichier } from '../sorties/enregistrerFichier';
 import type { ResultatSortie } from '../types';
 
@@ -75,5 +76,20 @@ export async function exporterEtiquettes(
     return `${LIBELLES_FORMAT[format]} (${copies}) — ${r.message}`;
   } catch (e) {
     return `Erreur étiquette PDF : ${messageErreur(e)}`;
+  }
+}
+
+export async function imprimerEtiquettes(
+  contenu: ContenuEtiquette,
+  format: FormatEtiquette,
+  copies: number,
+  sorties: SortiesComptoir,
+): Promise<string> {
+  try {
+    const titre = `Étiquette ${contenu.code}`;
+    const r = await sorties.imprimer(renditionEtiquettes(contenu, format, copies, titre), titre);
+    return r.ok ? `${LIBELLES_FORMAT[format]} (${copies}) envoyée(s) vers l'imprimante.` : r.message;
+  } catch (e) {
+    return `Erreur impression des étiquettes : ${messageErreur(e)}`;
   }
 }

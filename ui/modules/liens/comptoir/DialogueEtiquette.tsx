@@ -11,6 +11,7 @@ import {
 } from '../../../documents/etiquettes/pdfEtiquettes';
 import {
   exporterEtiquettes,
+  imprimerEtiquettes,
   nomFichierComptoir,
   type SortiesComptoir,
 } from '../../../documents/recus/fluxRecus';
@@ -32,16 +33,24 @@ export function DialogueEtiquette(p: Proprietes) {
   const [envoi, setEnvoi] = useState(false);
 
   // A form, so that Enter in the number of labels saves them as the main button does.
-  async function exporter(e: FormEvent) {
-    e.preventDefault();
+  async function lancer(action: 'pdf' | 'imprimer', e?: FormEvent) {
+    e?.preventDefault();
     const n = lireCopies(copies);
     if (n === null) {
       setErreur(MESSAGE_COPIES);
       return;
     }
     setEnvoi(true);
-    const nom = nomFichierComptoir('etiquette', p.contenu.code, `${format}-${p.maintenant().getTime()}`);
-    const message = await exporterEtiquettes(p.contenu, format, n, nom, p.sorties);
+    const message =
+      action === 'pdf'
+        ? await exporterEtiquettes(
+            p.contenu,
+            format,
+            n,
+            nomFichierComptoir('etiquette', p.contenu.code, `${format}-${p.maintenant().getTime()}`),
+            p.sorties,
+          )
+        : await imprimerEtiquettes(p.contenu, format, n, p.sorties);
     setEnvoi(false);
     p.signaler(message);
     p.onFermer();
@@ -55,7 +64,7 @@ export function DialogueEtiquette(p: Proprietes) {
       className="boite-dialogue dialogue-lie"
     >
       <h3 id={`${id}-titre`}>Étiquette {p.contenu.code}</h3>
-      <form className="dialogue-lie" onSubmit={(e) => void exporter(e)} noValidate>
+      <form className="dialogue-lie" onSubmit={(e) => void lancer('pdf', e)} noValidate>
         <fieldset className="choix-radios">
           <legend>Format</legend>
           {(Object.keys(LIBELLES_FORMAT) as FormatEtiquette[]).map((f) => (
@@ -93,6 +102,9 @@ export function DialogueEtiquette(p: Proprietes) {
         <div className="boutons-dialogue">
           <button type="button" className="bouton" onClick={p.onFermer}>
             Fermer
+          </button>
+          <button type="button" className="bouton" disabled={envoi} onClick={() => void lancer('imprimer')}>
+            Imprimer les étiquettes
           </button>
           <button type="submit" className="bouton principal" disabled={envoi}>
             PDF des étiquettes

@@ -89,6 +89,27 @@ describe('the counter actions of a record view', () => {
     expect(html).toContain('CAI-1');
   });
 
+  it.each([
+    ['Étiquette 62 × 29 mm', '3', '@page { size: 62mm 29mm', 3],
+    ['Planche A4 de 3 × 8 étiquettes', '24', '@page { size: 210mm 297mm', 1],
+  ])('prints the labels (%s, %s) as pages of that size', async (format, nombre, regle, pages) => {
+    const { imprimer, signaler, user } = monter('module1', TICKET);
+    await user.click(screen.getByRole('button', { name: 'Étiquette' }));
+    await user.click(screen.getByLabelText(format));
+    const copies = screen.getByLabelText(/Nombre d'étiquettes/);
+    await user.clear(copies);
+    await user.type(copies, nombre);
+    await user.click(screen.getByRole('button', { name: 'Imprimer les étiquettes' }));
+    await vi.waitFor(() =>
+      expect(signaler).toHaveBeenCalledWith(`${format} (${nombre}) envoyée(s) vers l'imprimante.`),
+    );
+    const [, html] = imprimer.mock.calls[0] as unknown as [undefined, string];
+    expect(html).toContain(regle);
+    expect(html.match(/<div class="page">/g)).toHaveLength(pages);
+    expect(html.match(/<svg /g)).toHaveLength(2 * Number(nombre));
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
   it('refuses a number of labels outside 1–24 and keeps the dialog open, then saves the sheet', async () => {
     const { enregistrerFichier, signaler, user } = monter('module1', TICKET);
     await user.click(screen.getByRole('button', { name: 'Étiquette' }));
