@@ -15,6 +15,7 @@ import type { ServicesModule } from '../../ecran/servicesModule';
 import { DialogueEtiquette } from './DialogueEtiquette';
 import { DialogueRecu } from './DialogueRecu';
 import { sortiesComptoir } from './sortiesComptoir';
+import './comptoir.css';
 
 interface Proprietes {
   readonly definition: DefinitionModule;
