@@ -22,6 +22,7 @@ import { messageErreur } from '../domain/erreurs';
 import { SectionEchanges } from '../echanges/SectionEchanges';
 import { SectionWhatsApp } from './SectionWhatsApp';
 import { SectionGarantie } from '../modules/liens/appareil/SectionGarantie';
+import { SectionRecu } from '../documents/reglages/SectionRecu';
 
 interface Proprietes {
   affichage: PreferencesAffichage;
@@ -90,6 +91,7 @@ export function Parametres({
       />
       <SectionWhatsApp {...reglageProfil} />
       <SectionGarantie {...reglageProfil} />
+      <SectionRecu {...reglageProfil} />
       <section id="reglages-affichage" className="carte section-reglages" aria-labelledby="titre-affichage">
         <h2 id="titre-affichage" tabIndex={-1}>
           Affichage des formulaires, sauvegardes chiffrées et exemples

@@ -77,6 +77,7 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
           await ouvrir(page, forme, ecran);
           if (ecran.preparer) await ecran.preparer(page);
           await verifier(ecran.nom);
+          if (ecran.ensuite) await ecran.ensuite(page, verifier);
         }
 
         // Every module's list with its example records.
@@ -151,6 +152,25 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
         await page.getByRole('region', { name: 'Pièces posées' }).scrollIntoViewIfNeeded();
         await verifier('module1-fiche-pieces');
 
+        // The counter's dialogs, which fit the screen's width: the receipt, then the label
+        // refusing a number of copies; Escape closes both.
+        await page.getByRole('button', { name: 'Reçu', exact: true }).click();
+        const recu = page.getByRole('dialog', { name: 'Reçu ATLX-INT-001' });
+        await recu.waitFor();
+        assert.ok(await tientEnLargeur(recu), 'le dialogue Reçu déborde');
+        await verifier('module1-recu');
+        await page.keyboard.press('Escape');
+        await recu.waitFor({ state: 'detached' });
+        await page.getByRole('button', { name: 'Étiquette', exact: true }).click();
+        const etiquette = page.getByRole('dialog', { name: 'Étiquette ATLX-INT-001' });
+        await etiquette.getByLabel(/^Nombre d'étiquettes/).fill('0');
+        await etiquette.getByRole('button', { name: 'PDF des étiquettes' }).click();
+        await etiquette.getByRole('alert').waitFor();
+        assert.ok(await tientEnLargeur(etiquette), 'le dialogue Étiquette déborde');
+        await verifier('module1-etiquette');
+        await page.keyboard.press('Escape');
+        await etiquette.waitFor({ state: 'detached' });
+
         await ouvrir(page, forme, ACCUEIL);
         await page.locator('.acces-rapide button').first().click();
         await page.getByRole('button', { name: `Ajouter ${OBJET_MODULE1}` }).click();
@@ -205,7 +225,19 @@ const ACCUEIL = { tiroir: 'Tableau de bord', laterale: 'Accueil', titre: /^Table
 // The screens reached from the menus, each under its label in the drawer (phones, tablets) and in
 // the side bar or the header (desktops).
 const ECRANS = [
-  { nom: 'parametres', tiroir: 'Paramètres', entete: 'Paramètres', titre: /^Paramètres$/ },
+  {
+    nom: 'parametres',
+    tiroir: 'Paramètres',
+    entete: 'Paramètres',
+    titre: /^Paramètres$/,
+    // The receipt width, further down the page.
+    async ensuite(page, verifier) {
+      const section = page.locator('#reglages-recu');
+      await section.scrollIntoViewIfNeeded();
+      assert.ok(await tientEnLargeur(section), 'la section Reçus déborde');
+      await verifier('parametres-recu');
+    },
+  },
   {
     nom: 'journal',
     tiroir: 'Journal SHA-256',
@@ -229,6 +261,9 @@ const ECRANS = [
   { nom: 'equipe', tiroir: 'Équipe & Wi-Fi', laterale: 'Équipe', titre: /^Équipe/ },
   { nom: 'formation', tiroir: 'Formation', laterale: 'Formation', titre: /^Formation/ },
 ];
+
+/** Nothing inside the element is wider than the element itself (no sideways scrolling). */
+const tientEnLargeur = (element) => element.evaluate((e) => e.scrollWidth <= e.clientWidth);
 
 /** Presses the menu entry of a screen the way a user of the layout would. */
 async function ouvrirParMenu(page, forme, { tiroir, laterale, entete }) {

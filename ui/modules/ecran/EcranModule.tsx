@@ -47,6 +47,7 @@ import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../d
 import { SectionAppareil } from '../liens/appareil/SectionAppareil';
 import { PuceFiltre } from './PuceFiltre';
 import { trouverParCode } from '../../domain/tableauDeBord/code';
+import { SectionComptoir } from '../liens/comptoir/SectionComptoir';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -385,6 +386,15 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
                   onRetourGarantie={(valeurs) => form.ouvrirNouveau(valeurs)}
                 />
               )}
+              <SectionComptoir
+                definition={def}
+                enregistrement={ficheAffichee}
+                structure={props.structure}
+                devise={devise}
+                servePar={props.compte.nom_complet}
+                services={services}
+                signaler={setMessage}
+              />
               {def.id === 'module4' && (
                 <HistoriqueClient
                   client={ficheAffichee}

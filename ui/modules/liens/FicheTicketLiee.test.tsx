@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The ticket's record view in the module screen, over the store's real access: fitting a part
 // and receiving the balance, as a user does them, by keyboard and pointer.
-import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, configure, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { trouverModule } from '../../domain/definitions';
@@ -15,6 +15,11 @@ import { stockageMemoire } from '../../store/stockage';
 import { EcranModule } from '../ecran/EcranModule';
 import { oublierVues } from '../ecran/memoireVues';
 import { rappelsEcranModule } from '../ecran/outils-test';
+
+// Each step here goes through the store and its change feed, and the first one also opens the
+// store and renders the screen cold: on a loaded two-core machine a step takes seconds, past the
+// library's one-second wait. The waits only catch a hang, as the file's test timeout does.
+configure({ asyncUtilTimeout: 10_000 });
 
 const m1 = trouverModule('module1')!;
 let db: BaseTekvor;

@@ -6,7 +6,7 @@ import { useMemo } from 'react';
 import { NOM_APPLICATION } from '../../domain/application';
 import { heureLocale, lienInvitation, messageInvitation, type Invitation } from '../../domain/invitation';
 import { envoyerWhatsApp } from '../../documents/sorties/whatsapp';
-import { imageQr } from '../qr';
+import { imageQr } from '../../domain/codes/qr';
 
 interface Proprietes {
   invitation: Invitation;

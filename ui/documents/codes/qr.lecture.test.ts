@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { encoderQr, imageQr } from './qr';
+import { encoderQr, imageQr } from '../../domain/codes/qr';
 
 /** A text of exactly n bytes, with digits, letters and URL punctuation. */
 const texteDe = (n: number) =>

@@ -1,6 +1,7 @@
-// A small QR Code encoder, enough for an invitation link: byte mode, error-correction level L,
-// versions 1 to 8, mask pattern 0 always. It returns the symbol as an SVG data URI that an <img>
-// can show, so the team screen needs no network and no library to draw the code a phone scans.
+// A small QR Code encoder, enough for an invitation link or a record number: byte mode,
+// error-correction level L, versions 1 to 8, mask pattern 0 always. It gives the symbol's modules
+// (documents draw them as vector squares) or an SVG data URI that an <img> can show, so neither
+// the team screen nor a receipt needs a network or a library to draw the code a phone scans.
 
 // ---------------------------------------------------------------------------------------------
 // GF(256) with the primitive polynomial x^8 + x^4 + x^3 + x^2 + 1 and generator 2
