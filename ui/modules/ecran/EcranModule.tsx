@@ -45,6 +45,7 @@ import { trouverPays } from '../../domain/pays';
 import { useSuppressionModule } from './useSuppressionModule';
 import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../domain/liens/appareil';
 import { SectionAppareil } from '../liens/appareil/SectionAppareil';
+import { ClotureCaisse } from '../caisse/ClotureCaisse';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -241,6 +242,16 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             onFiltrer={liste.setFiltreStatut}
             onAjouter={() => form.ouvrirNouveau()}
           />
+          {def.table === TABLE_CAISSE && props.baseCloture && permissions.peutEcrire && !formation && (
+            <ClotureCaisse
+              acces={acces}
+              db={props.baseCloture}
+              utilisateur={props.compte.identifiant}
+              structure={props.structure}
+              sorties={services}
+              maintenant={services.maintenant}
+            />
+          )}
           <OutilsListe
             peutEcrire={permissions.peutEcrire}
             listeVide={affiches.length === 0}
