@@ -153,7 +153,9 @@ describe('closing a day', () => {
       ['Wave', 10000, 10000, 0],
     ]);
     expect(await verifierJournal(db)).toMatchObject({ intact: true });
-    expect(within(dialogue).getByTestId('cloture-existante').textContent).toContain('écart -500 FCFA');
+    expect((await within(dialogue).findByTestId('cloture-existante')).textContent).toContain(
+      'écart -500 FCFA',
+    );
   });
 
   it('refuses without the drawer counted, and saves nothing', async () => {

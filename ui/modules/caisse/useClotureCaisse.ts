@@ -46,15 +46,22 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
   useEffect(() => void lireOperations(), [lireOperations]);
   useChangements(acces, [TABLE_CAISSE], () => void lireOperations());
 
-  const lireClotures = useCallback(async () => {
-    if (!validerDate(jour).valide) return setClotures([]);
-    try {
-      setClotures(await lireCloturesDuJour(db, jour.trim()));
-    } catch (e) {
-      setMessage(`Lecture des clôtures impossible : ${messageErreur(e)}`);
+  // Read again when the day changes and after each save; a read for a day since left is dropped.
+  const [lectureClotures, setLectureClotures] = useState(0);
+  useEffect(() => {
+    let actuelle = true;
+    if (!validerDate(jour).valide) {
+      setClotures([]);
+      return;
     }
-  }, [db, jour]);
-  useEffect(() => void lireClotures(), [lireClotures]);
+    lireCloturesDuJour(db, jour.trim()).then(
+      (lues) => actuelle && setClotures(lues),
+      (e) => actuelle && setMessage(`Lecture des clôtures impossible : ${messageErreur(e)}`),
+    );
+    return () => {
+      actuelle = false;
+    };
+  }, [db, jour, lectureClotures]);
 
   const attendus = useMemo(
     () => (operations && jourValide ? attenduParMode(operationsDuJour(operations, jour.trim())) : []),
@@ -92,7 +99,7 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
     setEnvoi(true);
     try {
       await enregistrerCloture(db, r.cloture, utilisateur);
-      await lireClotures();
+      setLectureClotures((n) => n + 1);
       setMessage(messageClotureEnregistree(r.cloture.jour));
       return true;
     } catch (e) {
