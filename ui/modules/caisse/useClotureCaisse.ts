@@ -1,7 +1,7 @@
 // The close screen's state: the day chosen, the cash book as it is now (kept current from the
 // change feed), that day's closes, what is expected by mode, the counts typed, and the changes
 // since the day's last close. Saving checks the counts, keeps the close and its journal entry.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { attenduParMode, MODE_ESPECES } from '../../domain/caisse/attendu';
 import type { ClotureCaisse } from '../../domain/caisse/cloture';
 import type { MontantCompte } from '../../domain/caisse/ecart';
@@ -17,6 +17,7 @@ import { useChangements } from '../../donnees/ContexteDonnees';
 import { enregistrerCloture, lireCloturesDuJour } from '../../store/cloturesCaisse';
 import type { BaseTekvor } from '../../store/db';
 import { nouvelUuid } from '../../store/horloge';
+import { lireCaisseDuJour } from './lectureCaisse';
 
 export interface OptionsCloture {
   readonly acces: AccesDonnees;
@@ -29,22 +30,11 @@ export const messageClotureEnregistree = (jour: string) => `Clôture du ${jour} 
 
 export function useClotureCaisse({ acces, db, utilisateur, maintenant }: OptionsCloture) {
   const [jour, setJour] = useState(() => dateDuJour(maintenant()));
-  const [operations, setOperations] = useState<Enregistrement[] | null>(null);
   const [clotures, setClotures] = useState<ClotureCaisse[]>([]);
   const [comptes, setComptes] = useState<Record<string, MontantCompte>>({});
   const [message, setMessage] = useState<string | null>(null);
   const [envoi, setEnvoi] = useState(false);
   const jourValide = validerDate(jour).valide;
-
-  const lireOperations = useCallback(async () => {
-    try {
-      setOperations(await acces.lire(TABLE_CAISSE));
-    } catch (e) {
-      setMessage(`Lecture de la caisse impossible : ${messageErreur(e)}`);
-    }
-  }, [acces]);
-  useEffect(() => void lireOperations(), [lireOperations]);
-  useChangements(acces, [TABLE_CAISSE], () => void lireOperations());
 
   // Read again when the day changes and after each save; a read for a day since left is dropped.
   const [lectureClotures, setLectureClotures] = useState(0);
@@ -63,6 +53,28 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
     };
   }, [db, jour, lectureClotures]);
 
+  // The day's operations and those its last close counted, read again on every cash-book change.
+  // The closes of a day since left are not this day's, even for the moment before they are read.
+  const derniere = clotures[0]?.jour === jour.trim() ? clotures[0] : undefined;
+  const idsComptes = derniere?.operations.map((o) => o.id).join('\n') ?? '';
+  const [changementsCaisse, setChangementsCaisse] = useState(0);
+  useChangements(acces, [TABLE_CAISSE], () => setChangementsCaisse((n) => n + 1));
+  const [lues, setLues] = useState<{ jour: string; operations: Enregistrement[] } | null>(null);
+  useEffect(() => {
+    const j = jour.trim();
+    if (!validerDate(j).valide) return;
+    let actuelle = true;
+    lireCaisseDuJour(acces, j, idsComptes === '' ? [] : idsComptes.split('\n')).then(
+      (operations) => actuelle && setLues({ jour: j, operations }),
+      (e) => actuelle && setMessage(`Lecture de la caisse impossible : ${messageErreur(e)}`),
+    );
+    return () => {
+      actuelle = false;
+    };
+  }, [acces, jour, idsComptes, changementsCaisse]);
+  // Operations read for another day are never counted for this one.
+  const operations = lues && lues.jour === jour.trim() ? lues.operations : null;
+
   const attendus = useMemo(
     () => (operations && jourValide ? attenduParMode(operationsDuJour(operations, jour.trim())) : []),
     [operations, jour, jourValide],
@@ -76,7 +88,6 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
     });
   }, [attendus]);
 
-  const derniere = clotures[0];
   const modifications = useMemo(
     () => (derniere && operations ? modificationsApresCloture(derniere, operations) : []),
     [derniere, operations],
