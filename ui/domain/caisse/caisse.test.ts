@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Enregistrement } from '../definition';
 import { MODE_NON_PRECISE, attenduParMode } from './attendu';
 import { clotureRetenue, type ClotureCaisse } from './cloture';
-import { calculerEcarts, messageCompteManquant, messageCompteNegatif } from './ecart';
+import { calculerEcarts, messageCompteManquant, messageCompteNonEntier } from './ecart';
 import { modificationsApresCloture } from './modifications';
 import { operationsDuJour } from './operationsDuJour';
 import { preparerCloture } from './preparation';
@@ -83,10 +83,18 @@ describe('the count against what is expected', () => {
     });
   });
 
+  it('takes a count below zero on a day that paid out more than it took in', () => {
+    const sorties = attenduParMode([op('1', { montant_entree: 2000, montant_sortie: 12000 })]);
+    expect(calculerEcarts(sorties, { Espèces: -10500 })).toMatchObject({
+      ok: true,
+      lignes: [{ mode: 'Espèces', attendu: -10000, compte: -10500, ecart: -500 }],
+    });
+  });
+
   it.each([
     ['nothing typed for the drawer', { Wave: 8000 }, messageCompteManquant('Espèces')],
     ['an empty count', { Espèces: '', Wave: 8000 }, messageCompteManquant('Espèces')],
-    ['a negative count', { Espèces: 100, Wave: -1 }, messageCompteNegatif('Wave')],
+    ['a count with cents', { Espèces: 100.5, Wave: 8000 }, messageCompteNonEntier('Espèces')],
   ] as const)('refuses %s with a message', (_, comptes, message) => {
     expect(calculerEcarts(attendus, comptes)).toEqual({ ok: false, message });
   });

@@ -1,6 +1,7 @@
 // The till count: for each mode, the amount counted against the amount expected, the difference
-// (écart: counted − expected, so a shortfall is negative), and the totals. A mode left without a
-// count refuses the close: an écart against nothing would be a guess.
+// (écart: counted − expected, so a shortfall is negative), and the totals. Both are the day's net
+// movement (entries − exits), so a day that paid out more than it took in counts below zero. A
+// mode left without a count refuses the close: an écart against nothing would be a guess.
 import type { AttenduMode } from './attendu';
 
 export interface LigneCloture extends AttenduMode {
@@ -25,8 +26,6 @@ export type ResultatEcarts =
   | { readonly ok: false; readonly message: string };
 
 export const messageCompteManquant = (mode: string) => `Saisissez le montant compté pour « ${mode} ».`;
-export const messageCompteNegatif = (mode: string) =>
-  `Le montant compté pour « ${mode} » ne peut pas être négatif.`;
 export const messageCompteNonEntier = (mode: string) =>
   `Le montant compté pour « ${mode} » doit être un nombre entier.`;
 
@@ -50,7 +49,6 @@ export function calculerEcarts(
     const compte = comptes[a.mode];
     if (compte === undefined || compte === '') return { ok: false, message: messageCompteManquant(a.mode) };
     if (!Number.isInteger(compte)) return { ok: false, message: messageCompteNonEntier(a.mode) };
-    if (compte < 0) return { ok: false, message: messageCompteNegatif(a.mode) };
     lignes.push({ ...a, compte, ecart: compte - a.attendu });
   }
   return { ok: true, lignes, totaux: totaliser(lignes) };

@@ -68,6 +68,10 @@ export function DialogueCloture({ etat, devise, ...p }: ProprietesDialogueClotur
           )}
         </div>
       )}
+      <p className="texte-doux">
+        Attendu : entrées − sorties du jour pour chaque mode. Compté : ce que vous constatez pour ce même jour
+        (tiroir-caisse, relevés Mobile Money).
+      </p>
       {!etat.chargee && <p className="texte-doux">Lecture de la caisse…</p>}
       {etat.chargee && etat.jourValide && (
         <div className="tableau-cloture-cadre">
