@@ -9,6 +9,8 @@ import type { ProfilStructure } from '../domain/profilStructure';
 import { LIGNE_ENTETE, alignementEffectif, type ReglagesAlignement } from './alignement';
 import { GEOMETRIE } from './geometrie';
 import { annexesFiche } from './annexes';
+import { signatureDe } from '../domain/liens/signature';
+import { TABLE_TICKETS } from '../domain/liens/appareil';
 import type { AlignementHorizontal, DescriptionDocument, Orientation } from './types';
 
 export interface ContexteDocument {
@@ -138,6 +140,7 @@ export function assemblerFiche(
     largeursColonnes = ['34%', '66%'];
   }
   const annexes = annexesFiche(definition, enregistrement);
+  const signatureClient = definition.table === TABLE_TICKETS ? signatureDe(enregistrement) : undefined;
   return {
     titre,
     reference: referenceDe(definition, enregistrement),
@@ -152,6 +155,7 @@ export function assemblerFiche(
     orientation,
     // Only a record with something linked gains the key: every other sheet stays as it was.
     ...(annexes.length > 0 ? { annexes } : {}),
+    ...(signatureClient ? { signatureClient } : {}),
   };
 }
 

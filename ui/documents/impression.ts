@@ -51,11 +51,18 @@ function blocSignature(desc: DescriptionDocument): string {
           cachet ? `<img class="cachet" src="${cachet}" alt="">` : ''
         }</div><div class="importee">Signature importée</div>`
       : '<div class="manuscrite">Signature et cachet</div>';
-  return `<div class="signature-bloc">
+  const bloc = `<div class="signature-bloc">
 <div>Fait à ${echapperHtml(ville)}, le ${echapperHtml(desc.dateDocument)}</div>
 <div class="fonction">${echapperHtml(fonction)}</div>
 ${visuels}
 ${nom !== '' ? `<div class="nom">${echapperHtml(nom)}</div>` : ''}
+</div>`;
+  const client = adresseImage(desc.signatureClient);
+  // Only a signed ticket gains the client's side: every other page stays exactly as it was.
+  if (!client) return bloc;
+  return `<div class="signatures">
+<div class="signature-client"><div class="fonction">Signature du client</div><img src="${client}" alt="Signature du client"></div>
+${bloc}
 </div>`;
 }
 
@@ -150,6 +157,11 @@ tr.totaux td { background: #E4E7EC; font-weight: bold; }
 .importee { font-size: 10px; font-style: italic; color: #64748B; }
 .manuscrite { font-size: 11px; color: #64748B; margin: 26px 0 34px; }
 .nom { font-weight: 800; color: ${MARINE}; }
+.signatures { display: flex; justify-content: space-between; align-items: flex-start; gap: 16px;
+  break-inside: avoid; page-break-inside: avoid; }
+.signatures .signature-bloc { margin-top: 24px; }
+.signature-client { margin-top: 24px; font-size: 12px; }
+.signature-client img { display: block; margin-top: 8px; max-width: 240px; max-height: 85px; }
 h2.annexe { font-size: 13px; color: ${MARINE}; margin: 16px 0 6px; }
 table.annexe { table-layout: auto; }
 .pied { display: flex; justify-content: space-between; margin-top: 20px; padding-top: 8px;

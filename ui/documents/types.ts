@@ -44,6 +44,8 @@ export interface DescriptionDocument {
   readonly lignesManuscrites?: boolean;
   /** Small tables under the main one, before the signature (the parts fitted on a ticket). */
   readonly annexes?: readonly TableauAnnexe[];
+  /** The client's signature (a PNG data URL), drawn beside the signature block; a ticket signed at drop-off. */
+  readonly signatureClient?: string;
 }
 
 /** A small table of its own under the main one: a heading, its columns and rows. */

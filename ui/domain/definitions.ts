@@ -10,7 +10,8 @@ import {
   type Enregistrement,
 } from './definition';
 
-const MODES_PAIEMENT = [
+/** The payment modes a ticket and a cash operation offer, in the order shown. */
+export const MODES_PAIEMENT = [
   'Espèces',
   'MTN Mobile Money',
   'Airtel Money',

@@ -59,6 +59,7 @@ export function EcranCourant(p: ProprietesEcranCourant) {
           structure={profil}
           formation={formation}
           intention={nav.intention}
+          baseCloture={p.appareil.collaborateur ? undefined : p.db}
           {...p.module}
         />
       )}

@@ -18,6 +18,7 @@ export type BaseTekvor = Dexie & {
   journal: Table<Enregistrement, string>;
   meta: Table<LigneCleValeur, string>;
   formation: Table<Enregistrement, string>;
+  clotures_caisse: Table<Enregistrement, string>;
 };
 
 /** Opens (creating when needed) a store with this name; tests pass their own name. */

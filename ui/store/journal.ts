@@ -34,6 +34,7 @@ export const ACTION_RESTAURATION_SAUVEGARDE = 'RESTAURATION_SAUVEGARDE';
 export const ACTION_CONFLIT_RESOLU_LOCAL = 'CONFLIT_RESOLU_LOCAL';
 export const ACTION_CONFLIT_RESOLU_DISTANT = 'CONFLIT_RESOLU_DISTANT';
 export const ACTION_MAJ_PARAMETRES = 'MAJ_PARAMETRES';
+export const ACTION_CLOTURE_CAISSE = 'CLOTURE_CAISSE';
 
 /** The user name written when the caller knows of none. */
 export const UTILISATEUR_PAR_DEFAUT = 'proprietaire';

@@ -1,6 +1,7 @@
 // A database written by schema version 1 (the témoin, made with that version's code) opened by
 // today's code: Dexie upgrades it in place, and nothing a user had may be lost or changed.
 import { describe, expect, it } from 'vitest';
+import { enregistrerCloture, lireCloturesDuJour } from './cloturesCaisse';
 import { lireComptes } from './comptes';
 import { ouvrirBase, type BaseTekvor } from './db';
 import { lireInvitations } from './equipe';
@@ -26,7 +27,11 @@ describe('a database of schema version 1 opened by today’s code', () => {
     expect(TEMOIN_V1.version_schema).toBe(1);
     const db = await ouvrirTemoinV1();
     expect(db.verno).toBe(VERSION_SCHEMA);
-    expect(db.tables.map((t) => t.name).sort()).toEqual(Object.keys(TEMOIN_V1.tables).sort());
+    // Every table it had, and the ones later versions added, empty.
+    expect(db.tables.map((t) => t.name).sort()).toEqual(
+      [...Object.keys(TEMOIN_V1.tables), 'clotures_caisse'].sort(),
+    );
+    expect(await db.table('clotures_caisse').count()).toBe(0);
     for (const [table, lignes] of Object.entries(TEMOIN_V1.tables)) {
       expect(lignes.length, table).toBeGreaterThan(0);
       // Both in primary-key order: the dump was read that way.
@@ -93,6 +98,43 @@ describe('a database of schema version 1 opened by today’s code', () => {
     // Records without the key are valid and stay out of the index.
     expect(await tickets.where('client_id').above('').count()).toBe(2);
     expect(await tickets.count()).toBe(TEMOIN_V1.tables.interventions_it.length + 1);
+    db.close();
+  });
+});
+
+const TEMOIN_V2 = JSON.parse(lireTemoin('schema-v2/base.json')) as BaseTemoin;
+
+describe('a database of schema version 2 opened by today’s code', () => {
+  horlogeParTest('2027-01-05T09:00:00.000Z');
+
+  it('keeps every row of every table and its journal, and gains an empty table for the till closes', async () => {
+    expect(TEMOIN_V2.version_schema).toBe(2);
+    const db = ouvrirBase(await ecrireBaseTemoin(TEMOIN_V2));
+    await db.open();
+    expect(db.verno).toBe(VERSION_SCHEMA);
+    for (const [table, lignes] of Object.entries(TEMOIN_V2.tables)) {
+      expect(await db.table(table).toArray(), table).toEqual(lignes);
+    }
+    expect(db.tables.map((t) => t.name).sort()).toEqual(
+      [...Object.keys(TEMOIN_V2.tables), 'clotures_caisse'].sort(),
+    );
+    expect(await verifierJournal(db)).toMatchObject({ intact: true, total: TEMOIN_V2.tables.journal.length });
+    // A close saved after the upgrade is found by its day and chains on the old journal.
+    const cloture = {
+      id: 'cl-1',
+      jour: '12/12/2026',
+      cree_le: '2027-01-05T09:00:00.000Z',
+      utilisateur: 'patron',
+      operations: [],
+      lignes: [],
+      totaux: { entrees: 0, sorties: 0, attendu: 0, compte: 0, ecart: 0 },
+    };
+    await enregistrerCloture(db, cloture, 'patron');
+    expect(await lireCloturesDuJour(db, '12/12/2026')).toEqual([cloture]);
+    expect(await verifierJournal(db)).toMatchObject({
+      intact: true,
+      total: TEMOIN_V2.tables.journal.length + 1,
+    });
     db.close();
   });
 });

@@ -35,7 +35,7 @@ const ids = async (db: BaseTekvor, table: string) => (await db.table(table).toAr
 describe('backup contents', () => {
   horlogeParTest('2026-11-28T09:00:00.000Z');
 
-  it('holds the profile and every module table whole, training records included, and nothing else', async () => {
+  it('holds the profile, every module table whole, training records included, the closes, and nothing else', async () => {
     const db = nouvelleBase();
     await peupler(db);
     const c = await construireContenuSauvegarde(db);
@@ -48,6 +48,7 @@ describe('backup contents', () => {
         'caisse_it',
         'catalogue_services',
         'clients_parcs',
+        'clotures_caisse',
         'exporte_le',
         'interventions_it',
         'stocks_materiel',
@@ -56,6 +57,7 @@ describe('backup contents', () => {
     );
     expect((c.interventions_it as Enregistrement[]).map((r) => r.id)).toEqual(['i-form', 'i1']);
     expect(c.caisse_it).toEqual([]);
+    expect(c.clotures_caisse).toEqual([]);
   });
 });
 

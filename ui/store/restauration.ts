@@ -1,17 +1,20 @@
 // Restoring a backup: each module table named in the contents is replaced by the file's records,
-// written unchanged (ids, versions, op_uuid and dates as in the file). The whole restore — every
-// table, the profile and its journal entry — is one read-write transaction: a record the store
-// refuses halfway leaves every table as it was, never a mix of old and new tables.
+// written unchanged (ids, versions, op_uuid and dates as in the file), and so are the till closes
+// when the file has them. The whole restore — every table, the profile and its journal entry — is
+// one read-write transaction: a record the store refuses halfway leaves every table as it was,
+// never a mix of old and new tables.
 import type { Enregistrement } from '../domain/definition';
 import { MODULES } from '../domain/definitions';
 import { superposerProfil, type ProfilStructure } from '../domain/profilStructure';
 import { type BaseTekvor, tableParNom, transactionEcriture } from './db';
 import { ACTION_RESTAURATION_SAUVEGARDE, ajouterDansTransaction } from './journal';
-import { PARAMETRE_STRUCTURE, TABLE_JOURNAL, TABLE_PARAMETRES } from './schema';
+import { PARAMETRE_STRUCTURE, TABLE_CLOTURES_CAISSE, TABLE_JOURNAL, TABLE_PARAMETRES } from './schema';
 
 export interface ResultatRestauration {
   tablesRestaurees: number;
   lignesRestaurees: number;
+  /** Closes put back; absent when the file carries none (an older file: the closes stay). */
+  cloturesRestaurees?: number;
   /** The restored profile over the defaults; absent when the file carries none. */
   structure?: ProfilStructure;
 }
@@ -36,7 +39,9 @@ export async function restaurerContenu(
     return Array.isArray(liste) ? [{ table: m.table, liste: liste as Enregistrement[] }] : [];
   });
   const structure = estObjet(contenu.structure) ? contenu.structure : undefined;
-  const tables = [...MODULES.map((m) => m.table), TABLE_PARAMETRES, TABLE_JOURNAL];
+  const listeClotures = contenu[TABLE_CLOTURES_CAISSE];
+  const clotures = Array.isArray(listeClotures) ? (listeClotures as Enregistrement[]) : undefined;
+  const tables = [...MODULES.map((m) => m.table), TABLE_CLOTURES_CAISSE, TABLE_PARAMETRES, TABLE_JOURNAL];
   const lignes = await transactionEcriture(db, tables, async () => {
     let total = 0;
     for (const { table, liste } of remplacements) {
@@ -45,18 +50,23 @@ export async function restaurerContenu(
       await donnees.bulkPut(liste);
       total += liste.length;
     }
+    if (clotures) {
+      await db.clotures_caisse.clear();
+      await db.clotures_caisse.bulkPut(clotures);
+    }
     if (structure) await db.parametres.put({ cle: PARAMETRE_STRUCTURE, valeur: structure });
     await ajouterDansTransaction(db, {
       utilisateur,
       action: ACTION_RESTAURATION_SAUVEGARDE,
       cible: 'base_locale',
-      details: `tables=${remplacements.length};lignes=${total}`,
+      details: `tables=${remplacements.length};lignes=${total}${clotures ? `;clotures=${clotures.length}` : ''}`,
     });
     return total;
   });
   return {
     tablesRestaurees: remplacements.length,
     lignesRestaurees: lignes,
+    ...(clotures ? { cloturesRestaurees: clotures.length } : {}),
     ...(structure ? { structure: superposerProfil(structure) } : {}),
   };
 }

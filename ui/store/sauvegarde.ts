@@ -1,5 +1,5 @@
-// What a backup holds: the company profile in use and every module table read whole (demo and
-// training records included). Accounts, journal, tombstones, invitations and training results
+// What a backup holds: the company profile in use, every module table read whole (demo and
+// training records included) and the till closes (`clotures_caisse`, a key older files lack). Accounts, journal, tombstones, invitations and training results
 // stay out: a backup carries the workshop's data, not who may sign in.
 import { IDENTIFIANT_APPLICATION } from '../domain/application';
 import type { Enregistrement } from '../domain/definition';
@@ -8,6 +8,7 @@ import type { ProfilStructure } from '../domain/profilStructure';
 import { type BaseTekvor, tableParNom } from './db';
 import { horodatageMaintenant } from './horloge';
 import { chargerProfil } from './profil';
+import { TABLE_CLOTURES_CAISSE } from './schema';
 
 export interface ContenuSauvegarde {
   application: string;
@@ -26,11 +27,15 @@ export async function construireContenuSauvegarde(
   structure?: ProfilStructure,
 ): Promise<ContenuSauvegarde> {
   const tables = MODULES.map((m) => tableParNom(db, m.table));
-  const [profil, listes] = await db.transaction(
+  const [profil, listes, clotures] = await db.transaction(
     'r',
-    [db.parametres, ...tables],
+    [db.parametres, db.clotures_caisse, ...tables],
     async () =>
-      [structure ?? (await chargerProfil(db)), await Promise.all(tables.map((t) => t.toArray()))] as const,
+      [
+        structure ?? (await chargerProfil(db)),
+        await Promise.all(tables.map((t) => t.toArray())),
+        await db.clotures_caisse.toArray(),
+      ] as const,
   );
   const contenu: ContenuSauvegarde = {
     application: IDENTIFIANT_APPLICATION,
@@ -40,5 +45,6 @@ export async function construireContenuSauvegarde(
   MODULES.forEach((m, i) => {
     contenu[m.table] = listes[i] satisfies Enregistrement[];
   });
+  contenu[TABLE_CLOTURES_CAISSE] = clotures;
   return contenu;
 }

@@ -10,7 +10,7 @@ describe('store schema', () => {
     expect(NOM_BASE).toBe('tekvor_com_tekvor_atelix');
   });
 
-  it('declares the five fixed tables then one table per module, keys in order', () => {
+  it('declares the five fixed tables, one table per module, then the later tables, keys in order', () => {
     const tables = declarationsTables(MODULES);
     expect(tables.map(([nom]) => nom)).toEqual([
       'comptes',
@@ -23,6 +23,7 @@ describe('store schema', () => {
       'stocks_materiel',
       'clients_parcs',
       'caisse_it',
+      'clotures_caisse',
     ]);
     const cles = Object.fromEntries(tables);
     expect(cles.comptes).toEqual(['id', 'identifiant', 'role', 'actif']);
@@ -71,12 +72,15 @@ describe('store schema', () => {
       'libelle_operation',
       'ticket_id',
     ]);
+    expect(cles.clotures_caisse).toEqual(['id', 'jour', 'cree_le']);
   });
 
-  it('still declares version 1 exactly as the build that wrote the version-1 témoin did', () => {
-    const temoin = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
-    const v1 = Object.fromEntries(declarationsTables(MODULES, 1).map(([t, cles]) => [t, schemaDexie(cles)]));
-    expect(v1).toEqual(temoin.schema);
+  it.each([1, 2])('still declares version %i exactly as the build that wrote its témoin did', (version) => {
+    const temoin = JSON.parse(lireTemoin(`schema-v${version}/base.json`)) as BaseTemoin;
+    const declare = Object.fromEntries(
+      declarationsTables(MODULES, version).map(([t, cles]) => [t, schemaDexie(cles)]),
+    );
+    expect(declare).toEqual(temoin.schema);
   });
 
   it.each([
@@ -96,7 +100,7 @@ describe('store schema', () => {
   it('opens with every table and keeps keys the schema does not know', async () => {
     const db = ouvrirBase('test-schema-' + Math.random());
     await db.open();
-    expect(db.tables.map((t) => t.name).sort()).toHaveLength(10);
+    expect(db.tables.map((t) => t.name).sort()).toHaveLength(11);
     const table = tableParNom(db, 'interventions_it');
     await table.put({ id: 'a', champ_libre: { x: 1 } });
     expect(await table.get('a')).toEqual({ id: 'a', champ_libre: { x: 1 } });

@@ -10,7 +10,7 @@ export const NOM_BASE = 'tekvor_' + IDENTIFIANT_APPLICATION.replace(/[^A-Za-z0-9
  * The store's schema version. Every version's declaration stays in `declarationsTables`, so that
  * Dexie upgrades a store written by any earlier build in place.
  */
-export const VERSION_SCHEMA = 2;
+export const VERSION_SCHEMA = 3;
 
 // LOUD: these names are stored on users' disks. Renaming one needs a schema migration.
 export const TABLE_COMPTES = 'comptes';
@@ -18,6 +18,7 @@ export const TABLE_PARAMETRES = 'parametres';
 export const TABLE_JOURNAL = 'journal';
 export const TABLE_META = 'meta';
 export const TABLE_FORMATION = 'formation';
+export const TABLE_CLOTURES_CAISSE = 'clotures_caisse';
 
 /** The five fixed tables with their primary key first, in declaration order. */
 export const TABLES_FIXES: ReadonlyArray<readonly [string, readonly string[]]> = [
@@ -55,6 +56,14 @@ const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly st
   },
 };
 
+/**
+ * Tables added after version 1, by the version that added them, with their primary key first.
+ * Version 3: the till closes, one row per close, several possible for one day (`jour`).
+ */
+const TABLES_AJOUTEES: Readonly<Record<number, ReadonlyArray<readonly [string, readonly string[]]>>> = {
+  3: [[TABLE_CLOTURES_CAISSE, ['id', 'jour', 'cree_le']]],
+};
+
 /** Keys of a module table at a schema version: those of its definition, then the added indexes. */
 function clesTableModuleEnVersion(def: DefinitionModule, version: number): string[] {
   const cles = clesTableModule(def);
@@ -66,7 +75,7 @@ function clesTableModuleEnVersion(def: DefinitionModule, version: number): strin
 
 /**
  * Every table of the store with its key list at a schema version (today's by default): the fixed
- * tables first, then one per module.
+ * tables first, then one per module, then those added by later versions, oldest first.
  */
 export function declarationsTables(
   modules: readonly DefinitionModule[],
@@ -75,6 +84,9 @@ export function declarationsTables(
   return [
     ...TABLES_FIXES.map(([nom, cles]) => [nom, [...cles]] as [string, string[]]),
     ...modules.map((m) => [m.table, clesTableModuleEnVersion(m, version)] as [string, string[]]),
+    ...Object.entries(TABLES_AJOUTEES)
+      .filter(([v]) => Number(v) <= version)
+      .flatMap(([, tables]) => tables.map(([nom, cles]) => [nom, [...cles]] as [string, string[]])),
   ];
 }
 

@@ -36,6 +36,7 @@ export const COULEURS = Object.freeze({
 const MARGE_BAS = 42;
 const LARGEUR_LOGO = 108;
 const LARGEUR_SIGNATURE = 240;
+const LARGEUR_SIGNATURE_CLIENT = 180;
 
 /** Text size of header, body and totals cells: smaller when many columns share the width. */
 export function taillePoliceTableau(orientation: Orientation, colonnes: number): number {
@@ -328,6 +329,17 @@ function contenuTableau(desc: DescriptionDocument, orientation: Orientation, o: 
 const ID_TABLEAU = 'tableau-document';
 const ID_SIGNATURE = 'bloc-signature';
 
+/** The client's signature, on the left of the signature block, under its label. */
+function blocSignatureClient(image: string): Content {
+  return {
+    width: '*',
+    stack: [
+      { text: 'Signature du client', bold: true, fontSize: 10, margin: [0, 0, 0, 8] },
+      { image, fit: [LARGEUR_SIGNATURE_CLIENT, 64] },
+    ],
+  } as Content;
+}
+
 function blocSignature(desc: DescriptionDocument, polices: PolicesPdf | undefined): Content {
   const s = desc.structure;
   const texte = texteSignature(s);
@@ -362,11 +374,12 @@ function blocSignature(desc: DescriptionDocument, polices: PolicesPdf | undefine
     pile.push({ text: 'Signature et cachet', fontSize: 8, color: COULEURS.discret, margin: [0, 18, 0, 32] });
   }
   if (nom !== '') pile.push({ text: nom, bold: true, fontSize: 10, color: COULEURS.marine });
+  const client = desc.signatureClient && estImagePdf(desc.signatureClient) ? desc.signatureClient : undefined;
   return {
     stack: [
       {
         columns: [
-          { width: '*', text: '' },
+          client ? blocSignatureClient(client) : { width: '*', text: '' },
           { width: LARGEUR_SIGNATURE, stack: pile, alignment: 'center' },
         ],
       },

@@ -51,6 +51,27 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
   const dimensions = `${d.orientation === 'landscape' ? '297 × 210' : '210 × 297'} mm`;
   const colonnes = d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : '';
 
+  const blocSignature = (
+    <div className="feuille-signature">
+      <div className="signature-lieu">
+        Fait à {ville}, le {date}
+      </div>
+      <div className="signature-fonction">{fonction}</div>
+      {signature || cachet ? (
+        <>
+          <div className="signature-images">
+            {signature && <img src={signature} alt="Signature" className="image-signature" />}
+            {cachet && <img src={cachet} alt="Cachet" className="image-cachet" />}
+          </div>
+          <div className="signature-importee">Signature importée</div>
+        </>
+      ) : (
+        <div className="signature-espace">Signature et cachet</div>
+      )}
+      {nomSignataire && <div className="signature-nom">{nomSignataire}</div>}
+    </div>
+  );
+
   return (
     <div
       className={`feuille-a4 ${d.orientation}`}
@@ -142,26 +163,18 @@ export function FeuilleA4({ description: d, feuille, type }: ProprietesFeuille) 
           </table>
         )}
         {feuille.derniere && <AnnexesFeuille annexes={d.annexes} />}
-        {feuille.signature && (
-          <div className="feuille-signature">
-            <div className="signature-lieu">
-              Fait à {ville}, le {date}
+        {feuille.signature &&
+          (d.signatureClient ? (
+            <div className="feuille-signatures">
+              <div className="feuille-signature-client">
+                <div className="signature-fonction">Signature du client</div>
+                <img src={d.signatureClient} alt="Signature du client" className="image-signature-client" />
+              </div>
+              {blocSignature}
             </div>
-            <div className="signature-fonction">{fonction}</div>
-            {signature || cachet ? (
-              <>
-                <div className="signature-images">
-                  {signature && <img src={signature} alt="Signature" className="image-signature" />}
-                  {cachet && <img src={cachet} alt="Cachet" className="image-cachet" />}
-                </div>
-                <div className="signature-importee">Signature importée</div>
-              </>
-            ) : (
-              <div className="signature-espace">Signature et cachet</div>
-            )}
-            {nomSignataire && <div className="signature-nom">{nomSignataire}</div>}
-          </div>
-        )}
+          ) : (
+            blocSignature
+          ))}
       </div>
       <div className="feuille-pied">
         <span>{s.nomOrganisme}</span>

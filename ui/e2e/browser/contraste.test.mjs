@@ -89,6 +89,17 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
           await verifier(`module${i + 1}-liste`);
         }
 
+        // The cash book's close (its list is the one on show), counted short so the écart shows.
+        await page.getByRole('button', { name: 'Clôture de caisse' }).click();
+        const cloture = page.getByRole('dialog', { name: 'Clôture de caisse' });
+        await cloture.getByLabel(/^Journée à clôturer/).fill('28/11/2026');
+        await cloture.getByRole('textbox', { name: 'Compté Espèces' }).fill('150000');
+        await cloture.getByRole('button', { name: 'Enregistrer la clôture' }).click();
+        await cloture.getByText('Clôture du 28/11/2026 enregistrée.').waitFor();
+        await verifier('module5-cloture');
+        await cloture.getByRole('button', { name: 'Fermer', exact: true }).click();
+        await cloture.waitFor({ state: 'detached' });
+
         // Module 1 in depth: record view, deletion dialog, phone action sheet, form, calendar, errors,
         // training mode, and the dialog that protects a half-typed form.
         await ouvrir(page, forme, ACCUEIL);
@@ -170,6 +181,21 @@ describe('contraste des écrans', { timeout: 600_000 }, () => {
         await verifier('module1-etiquette');
         await page.keyboard.press('Escape');
         await etiquette.waitFor({ state: 'detached' });
+        // The client's signature: the pad with a stroke drawn, then the signed ticket.
+        const signature = page.getByRole('region', { name: 'Signature du client' });
+        await signature.getByRole('button', { name: 'Faire signer' }).click();
+        const pave = page.getByRole('dialog', { name: 'Signature du client' });
+        const cadre = await pave.getByRole('img', { name: /^Cadre de signature/ }).boundingBox();
+        await page.mouse.move(cadre.x + 30, cadre.y + 40);
+        await page.mouse.down();
+        await page.mouse.move(cadre.x + 120, cadre.y + 120, { steps: 8 });
+        await page.mouse.move(cadre.x + 200, cadre.y + 50, { steps: 8 });
+        await page.mouse.up();
+        await verifier('module1-signature');
+        await pave.getByRole('button', { name: 'Enregistrer' }).click();
+        await signature.getByRole('img', { name: 'Signature du client' }).waitFor();
+        await signature.scrollIntoViewIfNeeded();
+        await verifier('module1-fiche-signee');
 
         await ouvrir(page, forme, ACCUEIL);
         await page.locator('.acces-rapide button').first().click();

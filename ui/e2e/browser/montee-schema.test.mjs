@@ -56,6 +56,7 @@ function etatBase(nom) {
       const index = (t) => [...db.transaction(t).objectStore(t).indexNames].sort();
       resoudre({
         version: db.version,
+        tables: [...db.objectStoreNames],
         tickets: index('interventions_it'),
         caisse: index('caisse_it'),
       });
@@ -83,7 +84,9 @@ describe('montée du schéma dans le navigateur', { timeout: 120_000 }, () => {
       .getByRole('heading', { name: 'Tableau de bord — Atelier Témoin' })
       .waitFor({ timeout: 30_000 });
     const etat = await page.evaluate(etatBase, NOM_BASE);
-    assert.equal(etat.version, 20);
+    // Dexie's version 3, as IndexedDB counts it; the till closes' table came with it.
+    assert.equal(etat.version, 30);
+    assert.ok(etat.tables.includes('clotures_caisse'), etat.tables);
     assert.ok(etat.tickets.includes('client_id') && etat.tickets.includes('numero_serie'), etat.tickets);
     assert.ok(etat.caisse.includes('ticket_id'), etat.caisse);
 

@@ -48,6 +48,7 @@ import { SectionAppareil } from '../liens/appareil/SectionAppareil';
 import { PuceFiltre } from './PuceFiltre';
 import { trouverParCode } from '../../domain/tableauDeBord/code';
 import { SectionComptoir } from '../liens/comptoir/SectionComptoir';
+import { ClotureCaisse } from '../caisse/ClotureCaisse';
 import './ecran.css';
 
 export function EcranModule(props: ProprietesEcranModule & { services?: Partial<ServicesModule> }) {
@@ -254,6 +255,16 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
           />
           {liste.filtreAutre && (
             <PuceFiltre filtre={liste.filtreAutre} onRetirer={() => liste.filtrerPar(null)} />
+          )}
+          {def.table === TABLE_CAISSE && props.baseCloture && permissions.peutEcrire && !formation && (
+            <ClotureCaisse
+              acces={acces}
+              db={props.baseCloture}
+              utilisateur={props.compte.identifiant}
+              structure={props.structure}
+              sorties={services}
+              maintenant={services.maintenant}
+            />
           )}
           <OutilsListe
             peutEcrire={permissions.peutEcrire}

@@ -3,6 +3,7 @@ import type { CompteConnecte } from '../../domain/compte';
 import type { Permissions } from '../../domain/roles';
 import type { DefinitionModule } from '../../domain/definition';
 import type { ProfilStructure } from '../../domain/profilStructure';
+import type { BaseTekvor } from '../../store/db';
 import type { Intention, OuvrirModule } from './intention';
 
 /** The module screen's three sub-views. */
@@ -38,4 +39,6 @@ export interface ProprietesEcranModule {
   surIntentionTraitee?: () => void;
   /** Opens another module (or this one), on its list or on an intention. */
   ouvrirModule?: OuvrirModule;
+  /** The owner's store, where the till closes are kept; absent on a phone, which does not close the till. */
+  baseCloture?: BaseTekvor;
 }

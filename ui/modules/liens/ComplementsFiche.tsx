@@ -1,10 +1,11 @@
-// What the record view of a ticket shows beyond its own fields: the parts fitted on it and the
-// payments received on it. Other modules' record views show nothing more.
+// What the record view of a ticket shows beyond its own fields: the parts fitted on it, the
+// payments received on it and the client's signature. Other modules' record views show nothing more.
 import type { DefinitionModule, Enregistrement } from '../../domain/definition';
 import { TABLE_TICKETS } from '../../domain/liens/pieces';
 import { useDonnees } from '../../donnees/ContexteDonnees';
 import { SectionPaiements } from './paiements/SectionPaiements';
 import { SectionPieces } from './pieces/SectionPieces';
+import { SectionSignature } from './signature/SectionSignature';
 import './liens.css';
 
 interface ProprietesComplements {
@@ -36,6 +37,12 @@ export function ComplementsFiche(p: ProprietesComplements) {
         peutEcrire={p.peutEcrire}
         signaler={p.signaler}
         maintenant={p.maintenant}
+      />
+      <SectionSignature
+        acces={acces}
+        ticket={p.enregistrement}
+        peutEcrire={p.peutEcrire}
+        signaler={p.signaler}
       />
     </>
   );
