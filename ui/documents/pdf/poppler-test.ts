@@ -24,3 +24,30 @@ export function dessinerPage(chemin: string, base: string, page = 1): void {
     base,
   ]);
 }
+
+/** A word of a page with its horizontal and vertical extent, in points. */
+export interface MotPdf {
+  readonly texte: string;
+  readonly xMin: number;
+  readonly xMax: number;
+  readonly yMin: number;
+  readonly yMax: number;
+}
+
+/** The first page's width and every word of the document with its box, as pdftotext places them. */
+export function motsPdf(chemin: string): { largeur: number; hauteur: number; mots: MotPdf[] } {
+  const html = execFileSync('pdftotext', ['-bbox', chemin, '-'], { encoding: 'utf8' });
+  const page = /<page width="([\d.]+)" height="([\d.]+)"/.exec(html);
+  const mots = [
+    ...html.matchAll(
+      /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g,
+    ),
+  ].map((m) => ({
+    xMin: Number(m[1]),
+    yMin: Number(m[2]),
+    xMax: Number(m[3]),
+    yMax: Number(m[4]),
+    texte: m[5],
+  }));
+  return { largeur: Number(page?.[1]), hauteur: Number(page?.[2]), mots };
+}

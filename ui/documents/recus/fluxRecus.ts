@@ -39,11 +39,12 @@ export async function exporterRecu(
   nomFichier: string,
   sorties: SortiesComptoir,
   ouvrirApres = false,
+  nature = 'Reçu',
 ): Promise<string> {
   try {
     const base64 = await sorties.creerPdf(definitionBande(contenu, largeur));
     const r = await sorties.enregistrerFichier(nomFichier, 'application/pdf', base64, ouvrirApres);
-    return `Reçu ${largeur} mm — ${r.message}`;
+    return `${nature} ${largeur} mm — ${r.message}`;
   } catch (e) {
     return `Erreur reçu PDF : ${messageErreur(e)}`;
   }
@@ -53,10 +54,11 @@ export async function imprimerRecu(
   contenu: ContenuBande,
   largeur: LargeurPapier,
   sorties: SortiesComptoir,
+  nature = 'Reçu',
 ): Promise<string> {
   try {
     const r = await sorties.imprimer(renditionBande(contenu, largeur), contenu.titre);
-    return r.ok ? `Reçu ${largeur} mm envoyé vers l'imprimante.` : r.message;
+    return r.ok ? `${nature} ${largeur} mm envoyé vers l'imprimante.` : r.message;
   } catch (e) {
     return `Erreur impression du reçu : ${messageErreur(e)}`;
   }

@@ -11,6 +11,7 @@ import { definitionBande } from '../bande/pdfBande';
 import { GEOMETRIE_BANDE, type ContenuBande, type LargeurPapier } from '../bande/types';
 import { mmEnPoints } from '../bande/mesures';
 import { chargerPdfMake, creerPdfBase64 } from '../pdf/chargeur';
+import { motsPdf } from '../pdf/poppler-test';
 import { contenuRecuCaisse, contenuRecuTicket, type ContexteRecu } from './contenuRecu';
 
 const ARTEFACTS = join(
@@ -66,21 +67,6 @@ const OPERATION = {
   montant_sortie: 0,
 };
 
-interface Mot {
-  readonly texte: string;
-  readonly xMin: number;
-  readonly xMax: number;
-}
-
-function mots(pdf: string): { largeur: number; mots: Mot[] } {
-  const html = execFileSync('pdftotext', ['-bbox', pdf, '-'], { encoding: 'utf8' });
-  const largeur = Number(/<page width="([\d.]+)"/.exec(html)?.[1]);
-  const trouves = [
-    ...html.matchAll(/<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<\/word>/g),
-  ].map((m) => ({ xMin: Number(m[1]), xMax: Number(m[2]), texte: m[3] }));
-  return { largeur, mots: trouves };
-}
-
 async function produire(nom: string, contenu: ContenuBande, largeur: LargeurPapier) {
   const pdf = join(ARTEFACTS, `${nom}-${largeur}mm.pdf`);
   writeFileSync(pdf, Buffer.from(await creerPdfBase64(definitionBande(contenu, largeur)), 'base64'));
@@ -91,7 +77,7 @@ async function produire(nom: string, contenu: ContenuBande, largeur: LargeurPapi
     encoding: 'utf8',
   }).trim();
   const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))?.[1]);
-  return { pdf, texte, qr, pages, ...mots(pdf) };
+  return { pdf, texte, qr, pages, ...motsPdf(pdf) };
 }
 
 beforeAll(async () => {

@@ -195,5 +195,11 @@ describe('closing a day', () => {
       ['CAI-2', '4\u00A0000\u00A0FCFA', 'modifiée après clôture'],
       ['CAI-3', '0\u00A0FCFA', ''],
     ]);
+
+    // The same report on the receipt printer's strip, at the width the settings give.
+    await user.click(within(dialogue).getByRole('button', { name: 'Rapport reçu 80 mm' }));
+    await within(dialogue).findByText(/^Rapport de clôture 80 mm — /);
+    expect(enregistrerFichier.mock.calls[1][0]).toMatch(/^rapport-cloture-2026-11-28-\d+-80mm\.pdf$/);
+    expect(enregistrerFichier.mock.calls[1][1]).toBe('application/pdf');
   });
 });

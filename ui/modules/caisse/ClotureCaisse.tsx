@@ -6,12 +6,18 @@ import { contenuRapportCloture } from '../../domain/caisse/rapport';
 import { dateDuJour } from '../../domain/dates';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import { descriptionRapportCloture, nomFichierRapport } from '../../documents/cloture/rapportA4';
+import { contenuBandeRapportCloture } from '../../documents/cloture/rapportBande';
+import { exporterRecu, imprimerRecu } from '../../documents/recus/fluxRecus';
+import { largeurRecu } from '../../documents/recus/reglageRecu';
+import { sortiesComptoir } from '../liens/comptoir/sortiesComptoir';
 import { fluxExport, fluxImpression, type SortiesDocument } from '../../documents/fluxDocuments';
 import type { AccesDonnees } from '../../donnees/acces';
 import type { BaseTekvor } from '../../store/db';
 import { DialogueCloture } from './DialogueCloture';
 import { useClotureCaisse } from './useClotureCaisse';
 import './cloture.css';
+
+const RAPPORT = 'Rapport de clôture';
 
 export interface ProprietesClotureCaisse {
   readonly acces: AccesDonnees;
@@ -37,10 +43,17 @@ export function ClotureCaisse(p: ProprietesClotureCaisse) {
 function ClotureOuverte(p: ProprietesClotureCaisse & { readonly fermer: () => void }) {
   const etat = useClotureCaisse(p);
 
+  const largeur = largeurRecu(p.structure);
+
   function rapport() {
     if (!etat.derniere) return null;
     const contenu = contenuRapportCloture(etat.derniere, etat.modifications);
     return descriptionRapportCloture(contenu, p.structure, dateDuJour(p.maintenant()));
+  }
+
+  function rapportBande() {
+    if (!etat.derniere) return null;
+    return contenuBandeRapportCloture(contenuRapportCloture(etat.derniere, etat.modifications), p.structure);
   }
 
   return (
@@ -58,6 +71,23 @@ function ClotureOuverte(p: ProprietesClotureCaisse & { readonly fermer: () => vo
       onImprimerRapport={() => {
         const desc = rapport();
         if (desc) void fluxImpression(desc, p.sorties).then(etat.signaler);
+      }}
+      largeurRecu={largeur}
+      onRapportRecuPdf={() => {
+        const contenu = rapportBande();
+        if (!contenu || !etat.derniere) return;
+        const nom = nomFichierRapport(etat.derniere.jour, p.maintenant().getTime()).replace(
+          /\.pdf$/,
+          `-${largeur}mm.pdf`,
+        );
+        void exporterRecu(contenu, largeur, nom, sortiesComptoir(p.sorties), false, RAPPORT).then(
+          etat.signaler,
+        );
+      }}
+      onImprimerRapportRecu={() => {
+        const contenu = rapportBande();
+        if (contenu)
+          void imprimerRecu(contenu, largeur, sortiesComptoir(p.sorties), RAPPORT).then(etat.signaler);
       }}
     />
   );

@@ -17,6 +17,10 @@ interface ProprietesDialogueCloture {
   readonly maintenant: () => Date;
   readonly onRapportPdf: () => void;
   readonly onImprimerRapport: () => void;
+  /** The receipt printer's paper width, for the report on a strip. */
+  readonly largeurRecu: number;
+  readonly onRapportRecuPdf: () => void;
+  readonly onImprimerRapportRecu: () => void;
   readonly onFermer: () => void;
 }
 
@@ -130,6 +134,12 @@ export function DialogueCloture({ etat, devise, ...p }: ProprietesDialogueClotur
             </button>
             <button type="button" className="bouton" onClick={p.onImprimerRapport}>
               Imprimer le rapport
+            </button>
+            <button type="button" className="bouton" onClick={p.onRapportRecuPdf}>
+              Rapport reçu {p.largeurRecu} mm
+            </button>
+            <button type="button" className="bouton" onClick={p.onImprimerRapportRecu}>
+              Imprimer sur reçu
             </button>
           </>
         )}
