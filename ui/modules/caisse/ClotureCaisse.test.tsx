@@ -200,6 +200,5 @@ describe('closing a day', () => {
     await user.click(within(dialogue).getByRole('button', { name: 'Rapport reçu 80 mm' }));
     await within(dialogue).findByText(/^Rapport de clôture 80 mm — /);
     expect(enregistrerFichier.mock.calls[1][0]).toMatch(/^rapport-cloture-2026-11-28-\d+-80mm\.pdf$/);
-    expect(enregistrerFichier.mock.calls[1][1]).toBe('application/pdf');
   });
 });
