@@ -41,6 +41,8 @@ describe('store schema', () => {
       'client_id',
       'numero_serie',
       'ticket_origine',
+      'statut',
+      'reste_a_payer',
     ]);
     expect(cles.catalogue_services).toEqual([
       ...envelope,
@@ -73,10 +75,13 @@ describe('store schema', () => {
     ]);
   });
 
-  it('still declares version 1 exactly as the build that wrote the version-1 témoin did', () => {
-    const temoin = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
-    const v1 = Object.fromEntries(declarationsTables(MODULES, 1).map(([t, cles]) => [t, schemaDexie(cles)]));
-    expect(v1).toEqual(temoin.schema);
+  it.each([1, 2])('still declares version %i exactly as the build that wrote its témoin did', (version) => {
+    const temoin = JSON.parse(lireTemoin(`schema-v${version}/base.json`)) as BaseTemoin;
+    expect(temoin.version_schema).toBe(version);
+    const declaree = Object.fromEntries(
+      declarationsTables(MODULES, version).map(([t, cles]) => [t, schemaDexie(cles)]),
+    );
+    expect(declaree).toEqual(temoin.schema);
   });
 
   it.each([

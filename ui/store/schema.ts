@@ -10,7 +10,7 @@ export const NOM_BASE = 'tekvor_' + IDENTIFIANT_APPLICATION.replace(/[^A-Za-z0-9
  * The store's schema version. Every version's declaration stays in `declarationsTables`, so that
  * Dexie upgrades a store written by any earlier build in place.
  */
-export const VERSION_SCHEMA = 2;
+export const VERSION_SCHEMA = 3;
 
 // LOUD: these names are stored on users' disks. Renaming one needs a schema migration.
 export const TABLE_COMPTES = 'comptes';
@@ -47,11 +47,18 @@ export function clesTableModule(def: DefinitionModule): string[] {
  * Version 2: the links between records — a ticket's client, its device's serial number and the
  * first ticket of a guarantee return, a cash operation's ticket. The keys are optional: a record without one is simply left out of
  * that index, so records written before stay valid as they are.
+ * Version 3: a ticket's status and balance, so that the home screen reads the open tickets and
+ * those still owing without reading every ticket. A balance stored as text sits in the index's
+ * text range, and one that is missing or not a number stays out of it: readers of that index
+ * look at both ranges (`store/lectureFiltree.ts`).
  */
 const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly string[]>>>> = {
   2: {
     interventions_it: ['client_id', 'numero_serie', 'ticket_origine'],
     caisse_it: ['ticket_id'],
+  },
+  3: {
+    interventions_it: ['statut', 'reste_a_payer'],
   },
 };
 

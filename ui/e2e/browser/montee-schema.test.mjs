@@ -83,8 +83,9 @@ describe('montée du schéma dans le navigateur', { timeout: 120_000 }, () => {
       .getByRole('heading', { name: 'Tableau de bord — Atelier Témoin' })
       .waitFor({ timeout: 30_000 });
     const etat = await page.evaluate(etatBase, NOM_BASE);
-    assert.equal(etat.version, 20);
-    assert.ok(etat.tickets.includes('client_id') && etat.tickets.includes('numero_serie'), etat.tickets);
+    assert.equal(etat.version, 30);
+    for (const cle of ['client_id', 'numero_serie', 'statut', 'reste_a_payer'])
+      assert.ok(etat.tickets.includes(cle), etat.tickets);
     assert.ok(etat.caisse.includes('ticket_id'), etat.caisse);
 
     const navigation = page.getByRole('navigation', { name: 'Navigation principale' });

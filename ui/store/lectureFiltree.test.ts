@@ -1,0 +1,116 @@
+// Reading through an index must select exactly what reading the whole table and applying the
+// filter's rule selects, whatever form the values took on the way in (typed, imported, restored,
+// sent by a phone).
+import { describe, expect, it } from 'vitest';
+import type { Enregistrement } from '../domain/definition';
+import { correspondFiltre, type FiltreListe } from '../domain/tableauDeBord/filtres';
+import { tableParNom } from './db';
+import { lireEnregistrementsFiltre } from './lectureFiltree';
+import { espionnerLectures, horlogeParTest, nouvelleBase } from './outils-test';
+
+horlogeParTest();
+
+const DIAG = 'Diagnostic en cours';
+
+const TICKETS: Enregistrement[] = [
+  { id: 'nombre', statut: DIAG, reste_a_payer: 15000 },
+  { id: 'texte', statut: 'Restitué & Soldé (Garanti)', reste_a_payer: '15000' },
+  { id: 'texte-espaces', reste_a_payer: ' 2500 ' },
+  { id: 'texte-exposant', reste_a_payer: '1e3' },
+  { id: 'petit', reste_a_payer: 0.5 },
+  { id: 'zero', statut: DIAG, reste_a_payer: 0 },
+  { id: 'texte-zero', reste_a_payer: '0' },
+  { id: 'negatif', reste_a_payer: -5 },
+  { id: 'texte-negatif', reste_a_payer: '-300' },
+  { id: 'vide', reste_a_payer: '' },
+  { id: 'illisible', reste_a_payer: 'quinze mille' },
+  { id: 'manquant', statut: DIAG },
+  { id: 'nul', statut: null, reste_a_payer: null },
+  { id: 'booleen', reste_a_payer: true },
+  { id: 'infini', reste_a_payer: Infinity },
+  { id: 'tableau', statut: [DIAG], reste_a_payer: ['5000'] },
+  { id: 'statut-espace', statut: DIAG + ' ', reste_a_payer: 10 },
+  { id: 'statut-casse', statut: DIAG.toLowerCase() },
+  { id: 'formation', statut: DIAG, reste_a_payer: 9000, est_formation: true },
+];
+
+const OPERATIONS: Enregistrement[] = [
+  { id: 'du-jour', date_operation: '14/12/2026', mode_paiement: 'Espèces' },
+  { id: 'du-jour-wave', date_operation: '14/12/2026', mode_paiement: 'Wave' },
+  { id: 'du-jour-sans-mode', date_operation: '14/12/2026' },
+  { id: 'veille', date_operation: '13/12/2026', mode_paiement: 'Espèces' },
+  { id: 'date-espace', date_operation: '14/12/2026 ', mode_paiement: 'Espèces' },
+  { id: 'sans-date', mode_paiement: 'Espèces' },
+];
+
+const ARTICLES: Enregistrement[] = [
+  { id: 'sous', stock_actuel: 1, seuil_alerte: 3 },
+  { id: 'au-seuil', stock_actuel: '3', seuil_alerte: 3 },
+  { id: 'au-dessus', stock_actuel: 8, seuil_alerte: 3 },
+  { id: 'sans-rien' },
+];
+
+const CAS: ReadonlyArray<{ table: string; filtre: FiltreListe; attendus: string[] }> = [
+  {
+    table: 'interventions_it',
+    filtre: { type: 'soldeDu' },
+    attendus: ['nombre', 'petit', 'statut-espace', 'texte', 'texte-espaces', 'texte-exposant'],
+  },
+  {
+    table: 'interventions_it',
+    filtre: { type: 'statut', statut: DIAG },
+    attendus: ['manquant', 'nombre', 'zero'],
+  },
+  {
+    table: 'caisse_it',
+    filtre: { type: 'jour', date: '14/12/2026' },
+    attendus: ['du-jour', 'du-jour-sans-mode', 'du-jour-wave'],
+  },
+  {
+    table: 'caisse_it',
+    filtre: { type: 'jour', date: '14/12/2026', mode: 'Espèces' },
+    attendus: ['du-jour'],
+  },
+  { table: 'stocks_materiel', filtre: { type: 'stockBas' }, attendus: ['au-seuil', 'sans-rien', 'sous'] },
+];
+
+async function baseRemplie() {
+  const db = nouvelleBase();
+  await tableParNom(db, 'interventions_it').bulkPut(TICKETS);
+  await tableParNom(db, 'caisse_it').bulkPut(OPERATIONS);
+  await tableParNom(db, 'stocks_materiel').bulkPut(ARTICLES);
+  return db;
+}
+
+const ids = (lus: readonly Enregistrement[]) => lus.map((e) => String(e.id)).sort();
+
+describe('reading the records a filter selects', () => {
+  it.each(CAS)(
+    '$filtre.type $filtre.statut $filtre.mode: as many as a whole read',
+    async ({ table, filtre, attendus }) => {
+      const db = await baseRemplie();
+      const parIndex = await lireEnregistrementsFiltre(db, table, filtre, false);
+      const entiere = (await tableParNom(db, table).toArray()).filter(
+        (e) => e.est_formation !== true && correspondFiltre(filtre, e),
+      );
+      expect(ids(parIndex)).toEqual(ids(entiere));
+      expect(ids(parIndex)).toEqual(attendus);
+    },
+  );
+
+  it('keeps training records apart', async () => {
+    const db = await baseRemplie();
+    expect(ids(await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'soldeDu' }, true))).toEqual([
+      'formation',
+    ]);
+  });
+
+  it('reads the open tickets through the index, never the whole table', async () => {
+    const db = nouvelleBase();
+    const lectures = espionnerLectures(db, 'interventions_it');
+    await tableParNom(db, 'interventions_it').bulkPut(TICKETS);
+    await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'statut', statut: DIAG }, false);
+    await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'soldeDu' }, false);
+    expect(lectures.entieres).toBe(0);
+  });
+});
