@@ -46,11 +46,11 @@ export interface AccesDonnees {
    */
   readonly lireLies: (table: string, cle: string, valeur: string) => Promise<Enregistrement[]>;
   /**
-   * The records of `table` a list filter selects (`correspondFiltre`), under the same rule as
-   * `lire`, in no given order: what the home screen counts, without every record of the table.
-   * Where absent, callers read everything and filter.
+   * The records of `table` some list filter of `filtres` selects (`correspondFiltre`), each once,
+   * under the same rule as `lire`, in no given order: what the home screen counts, without every
+   * record of the table. Where absent, callers read everything and filter.
    */
-  readonly lireFiltre?: (table: string, filtre: FiltreListe) => Promise<Enregistrement[]>;
+  readonly lireFiltres?: (table: string, filtres: readonly FiltreListe[]) => Promise<Enregistrement[]>;
   readonly enregistrer: CheminEnregistrement;
   /**
    * New records saved in order, all or none (a failure saves none); one result per record. Only

@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import type { Enregistrement } from '../domain/definition';
 import { correspondFiltre, type FiltreListe } from '../domain/tableauDeBord/filtres';
 import { tableParNom } from './db';
-import { lireEnregistrementsFiltre } from './lectureFiltree';
+import { lireEnregistrementsFiltres } from './lectureFiltree';
 import { espionnerLectures, horlogeParTest, nouvelleBase } from './outils-test';
 
 horlogeParTest();
@@ -50,28 +50,31 @@ const ARTICLES: Enregistrement[] = [
   { id: 'sans-rien' },
 ];
 
-const CAS: ReadonlyArray<{ table: string; filtre: FiltreListe; attendus: string[] }> = [
+const DUS = ['nombre', 'petit', 'statut-espace', 'texte', 'texte-espaces', 'texte-exposant'];
+
+const CAS: ReadonlyArray<{ table: string; filtres: FiltreListe[]; attendus: string[] }> = [
+  { table: 'interventions_it', filtres: [{ type: 'soldeDu' }], attendus: DUS },
   {
     table: 'interventions_it',
-    filtre: { type: 'soldeDu' },
-    attendus: ['nombre', 'petit', 'statut-espace', 'texte', 'texte-espaces', 'texte-exposant'],
-  },
-  {
-    table: 'interventions_it',
-    filtre: { type: 'statut', statut: DIAG },
+    filtres: [{ type: 'statut', statut: DIAG }],
     attendus: ['manquant', 'nombre', 'zero'],
   },
   {
+    table: 'interventions_it',
+    filtres: [{ type: 'statut', statut: DIAG }, { type: 'soldeDu' }],
+    attendus: ['manquant', 'zero', ...DUS].sort(),
+  },
+  {
     table: 'caisse_it',
-    filtre: { type: 'jour', date: '14/12/2026' },
+    filtres: [{ type: 'jour', date: '14/12/2026' }],
     attendus: ['du-jour', 'du-jour-sans-mode', 'du-jour-wave'],
   },
   {
     table: 'caisse_it',
-    filtre: { type: 'jour', date: '14/12/2026', mode: 'Espèces' },
+    filtres: [{ type: 'jour', date: '14/12/2026', mode: 'Espèces' }],
     attendus: ['du-jour'],
   },
-  { table: 'stocks_materiel', filtre: { type: 'stockBas' }, attendus: ['au-seuil', 'sans-rien', 'sous'] },
+  { table: 'stocks_materiel', filtres: [{ type: 'stockBas' }], attendus: ['au-seuil', 'sans-rien', 'sous'] },
 ];
 
 async function baseRemplie() {
@@ -84,33 +87,41 @@ async function baseRemplie() {
 
 const ids = (lus: readonly Enregistrement[]) => lus.map((e) => String(e.id)).sort();
 
-describe('reading the records a filter selects', () => {
-  it.each(CAS)(
-    '$filtre.type $filtre.statut $filtre.mode: as many as a whole read',
-    async ({ table, filtre, attendus }) => {
-      const db = await baseRemplie();
-      const parIndex = await lireEnregistrementsFiltre(db, table, filtre, false);
-      const entiere = (await tableParNom(db, table).toArray()).filter(
-        (e) => e.est_formation !== true && correspondFiltre(filtre, e),
-      );
-      expect(ids(parIndex)).toEqual(ids(entiere));
-      expect(ids(parIndex)).toEqual(attendus);
-    },
-  );
+describe('reading the records some filters select', () => {
+  it.each(CAS)('$table $filtres: the same records as a whole read', async ({ table, filtres, attendus }) => {
+    const db = await baseRemplie();
+    const lus = await lireEnregistrementsFiltres(db, table, filtres, false);
+    const entiere = (await tableParNom(db, table).toArray()).filter(
+      (e) => e.est_formation !== true && filtres.some((f) => correspondFiltre(f, e)),
+    );
+    expect(ids(lus)).toEqual(ids(entiere));
+    expect(ids(lus)).toEqual(attendus);
+    db.close();
+  });
 
   it('keeps training records apart', async () => {
     const db = await baseRemplie();
-    expect(ids(await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'soldeDu' }, true))).toEqual([
-      'formation',
-    ]);
+    expect(
+      ids(await lireEnregistrementsFiltres(db, 'interventions_it', [{ type: 'soldeDu' }], true)),
+    ).toEqual(['formation']);
+    db.close();
   });
 
-  it('reads the open tickets through the index, never the whole table', async () => {
+  it('reads by index while the ranges hold few of the records, and the table whole once they hold most', async () => {
     const db = nouvelleBase();
     const lectures = espionnerLectures(db, 'interventions_it');
     await tableParNom(db, 'interventions_it').bulkPut(TICKETS);
-    await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'statut', statut: DIAG }, false);
-    await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'soldeDu' }, false);
+    await lireEnregistrementsFiltres(db, 'interventions_it', [{ type: 'statut', statut: DIAG }], false);
+    await lireEnregistrementsFiltres(db, 'interventions_it', [{ type: 'soldeDu' }], false);
     expect(lectures.entieres).toBe(0);
+    // 4 records by status and 13 in the balance's ranges, out of 19.
+    await lireEnregistrementsFiltres(
+      db,
+      'interventions_it',
+      [{ type: 'statut', statut: DIAG }, { type: 'soldeDu' }],
+      false,
+    );
+    expect(lectures.entieres).toBe(1);
+    db.close();
   });
 });

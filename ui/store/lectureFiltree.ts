@@ -2,7 +2,8 @@
 // day's cash operations, articles running low), read through the table's indexes where one
 // narrows the read. An index only narrows: every record it yields is checked again with the
 // filter's own rule, and every record the rule accepts lies in the ranges read, so the result is
-// exactly what reading the whole table and filtering it gives — with far fewer records read.
+// exactly what reading the whole table and filtering it gives — with far fewer records read when
+// the filters select few of them.
 import type { Enregistrement } from '../domain/definition';
 import { correspondFiltre, type FiltreListe } from '../domain/tableauDeBord/filtres';
 import type { Collection, Table } from 'dexie';
@@ -33,21 +34,36 @@ function plages(t: Table<Enregistrement, string>, filtre: FiltreListe): Collecti
 }
 
 /**
- * The records of `table` that `filtre` selects, under the list's rule for training records,
- * in no given order.
+ * Beyond this share of the table's records in the ranges to read (counted first, which reads no
+ * record), the table is read whole instead: reading by index costs about as much per record, and
+ * records in two ranges would be read twice.
  */
-export async function lireEnregistrementsFiltre(
+const PART_LECTURE_ENTIERE = 0.75;
+
+/**
+ * The records of `table` that some filter of `filtres` selects, each once, under the list's rule
+ * for training records, in no given order.
+ */
+export async function lireEnregistrementsFiltres(
   db: BaseTekvor,
   table: string,
-  filtre: FiltreListe,
+  filtres: readonly FiltreListe[],
   formation: boolean,
 ): Promise<Enregistrement[]> {
   const t = tableParNom(db, table);
   const garder = (e: Enregistrement) =>
-    (e.est_formation === true) === formation && correspondFiltre(filtre, e);
-  const parPlage = plages(t, filtre);
-  if (parPlage === null) return (await t.toArray()).filter(garder);
+    (e.est_formation === true) === formation && filtres.some((f) => correspondFiltre(f, e));
   // One read transaction: a record moved between ranges meanwhile is seen once, in one place.
-  const lus = await db.transaction('r', t, () => Promise.all(parPlage.map((c) => c.toArray())));
-  return lus.flat().filter(garder);
+  return db.transaction('r', t, async () => {
+    const parFiltre = filtres.map((f) => plages(t, f));
+    if (parFiltre.some((p) => p === null)) return (await t.toArray()).filter(garder);
+    const collections = parFiltre.flatMap((p) => p ?? []);
+    const [total, ...nombres] = await Promise.all([t.count(), ...collections.map((c) => c.count())]);
+    const aLire = nombres.reduce((a, b) => a + b, 0);
+    if (aLire > total * PART_LECTURE_ENTIERE) return (await t.toArray()).filter(garder);
+    const parId = new Map<string, Enregistrement>();
+    for (const lus of await Promise.all(collections.map((c) => c.toArray())))
+      for (const e of lus) if (garder(e)) parId.set(String(e.id), e);
+    return [...parId.values()];
+  });
 }

@@ -8,7 +8,7 @@ import { lireResultatsFormation } from './formation';
 import { verifierJournal } from './journal';
 import { type BaseTemoin, ecrireBaseTemoin, horlogeParTest, lireTemoin } from './outils-test';
 import { chargerProfil } from './profil';
-import { lireEnregistrementsFiltre } from './lectureFiltree';
+import { lireEnregistrementsFiltres } from './lectureFiltree';
 import { enregistrerEnregistrement, lireTombstones } from './records';
 import { VERSION_SCHEMA } from './schema';
 
@@ -126,7 +126,7 @@ describe('a database of schema version 2 opened by today’s code', () => {
     expect(
       (await tickets.where('statut').equals('Prêt à récupérer / Solde dû').primaryKeys()).sort(),
     ).toEqual(['ex-module1-1', 'temoin-module1-1']);
-    const dus = await lireEnregistrementsFiltre(db, 'interventions_it', { type: 'soldeDu' }, false);
+    const dus = await lireEnregistrementsFiltres(db, 'interventions_it', [{ type: 'soldeDu' }], false);
     expect(dus.map((e) => [e.id, e.reste_a_payer]).sort()).toEqual([
       ['ex-module1-1', 40000],
       ['v2-texte', '12500'],

@@ -152,6 +152,9 @@ describe('kept current from the change feed', () => {
   it('re-reads only the records a change names, and follows a cash operation moved to another day', async () => {
     const lus = espionnerLectures(db, 'interventions_it');
     await remplir();
+    // A workshop's history: most tickets handed back and paid.
+    for (let i = 1; i <= 10; i++)
+      await ticket(`R-${i}`, 'Restitué & Soldé (Garanti)', '01/10/2026', 1000, 1000);
     monter();
     await pret();
     const avant = { ...lus };

@@ -29,7 +29,7 @@ export function retenu(filtres: readonly FiltreListe[], e: Enregistrement): bool
 }
 
 /**
- * The records of `table` some filter selects, each once: by filter where the access can (its
+ * The records of `table` some filter selects, each once: by the filters where the access can (its
  * indexes), else the table read whole and filtered.
  */
 export async function lireSelection(
@@ -37,11 +37,6 @@ export async function lireSelection(
   table: string,
   filtres: readonly FiltreListe[],
 ): Promise<Enregistrement[]> {
-  const { lireFiltre } = acces;
-  if (!lireFiltre) return (await acces.lire(table)).filter((e) => retenu(filtres, e));
-  const parFiltre = await Promise.all(filtres.map((f) => lireFiltre(table, f)));
-  if (parFiltre.length === 1) return parFiltre[0];
-  const parId = new Map<string, Enregistrement>();
-  for (const lus of parFiltre) for (const e of lus) parId.set(String(e.id), e);
-  return [...parId.values()];
+  if (acces.lireFiltres) return acces.lireFiltres(table, filtres);
+  return (await acces.lire(table)).filter((e) => retenu(filtres, e));
 }

@@ -56,9 +56,9 @@ describe("a phone's records selected by a list filter", () => {
     await tableParNom(db, 'interventions_it').bulkPut(TICKETS);
     const pc = accesLocal(db, { utilisateur: 'proprio', formation: false });
     const ids = (lus: Enregistrement[]) => lus.map((e) => e.id).sort();
-    const surTelephone = await (await telephone()).lireFiltre!('interventions_it', filtre);
+    const surTelephone = await (await telephone()).lireFiltres!('interventions_it', [filtre]);
     expect(ids(surTelephone)).toEqual(attendus);
-    expect(ids(await pc.lireFiltre!('interventions_it', filtre))).toEqual(attendus);
+    expect(ids(await pc.lireFiltres!('interventions_it', [filtre]))).toEqual(attendus);
     db.close();
   });
 });

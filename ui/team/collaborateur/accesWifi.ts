@@ -17,9 +17,9 @@ export function accesWifi(
     lire: async (table) => (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true),
     lireLies: async (table, cle, valeur) =>
       (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true && r[cle] === valeur),
-    lireFiltre: async (table, filtre) =>
+    lireFiltres: async (table, filtres) =>
       (session.etat().tables[table] ?? []).filter(
-        (r) => r.est_formation !== true && correspondFiltre(filtre, r),
+        (r) => r.est_formation !== true && filtres.some((f) => correspondFiltre(f, r)),
       ),
     enregistrer: async (table, record, versionBase) => {
       const prepare = preparerRecord(record, versionBase, s);
