@@ -125,3 +125,60 @@ describe('reading the records some filters select', () => {
     db.close();
   });
 });
+
+describe('reading the articles that may be running low', () => {
+  // Every article has a stock the index holds: the ranges apply.
+  const ARTICLES_INDEXES: Enregistrement[] = [
+    { id: 'texte-sous', stock_actuel: '2', seuil_alerte: 3 },
+    { id: 'seuil-texte', stock_actuel: 8, seuil_alerte: '10' },
+    { id: 'au-dessus', stock_actuel: 4, seuil_alerte: 3 },
+    { id: 'infini', stock_actuel: Infinity, seuil_alerte: 1 },
+    { id: 'negatif-sans-seuil', stock_actuel: -1 },
+    { id: 'zero-sans-seuil', stock_actuel: 0 },
+    { id: 'un-sans-seuil', stock_actuel: 1 },
+    { id: 'seuil-infini', stock_actuel: 12, seuil_alerte: Infinity },
+    { id: 'vide', stock_actuel: '', seuil_alerte: 0 },
+    { id: 'illisible', stock_actuel: 'beaucoup', seuil_alerte: -5 },
+    { id: 'sous-le-plus-haut', stock_actuel: 9, seuil_alerte: 3 },
+    { id: 'bien-au-dessus', stock_actuel: 11, seuil_alerte: 3 },
+    { id: 'egal', stock_actuel: 7, seuil_alerte: 7 },
+    // Most of a shop's articles are well stocked: the ranges then hold few of them.
+    ...Array.from({ length: 12 }, (_, i) => ({ id: `plein-${i}`, stock_actuel: 50 + i, seuil_alerte: 2 })),
+  ];
+  const BAS = [
+    'egal',
+    'infini',
+    'negatif-sans-seuil',
+    'seuil-texte',
+    'texte-sous',
+    'vide',
+    'zero-sans-seuil',
+  ];
+
+  it.each([
+    { cas: 'every stock indexed', ajout: [], attendus: BAS, entieres: 0 },
+    {
+      cas: 'a stock missing',
+      ajout: [{ id: 'sans-stock', seuil_alerte: 2 }],
+      attendus: [...BAS, 'sans-stock'].sort(),
+      entieres: 1,
+    },
+    {
+      cas: 'a stock left null',
+      ajout: [{ id: 'stock-nul', stock_actuel: null }],
+      attendus: [...BAS, 'stock-nul'].sort(),
+      entieres: 1,
+    },
+  ])('$cas: the same articles as a whole read', async ({ ajout, attendus, entieres }) => {
+    const db = nouvelleBase();
+    const lectures = espionnerLectures(db, 'stocks_materiel');
+    const articles = tableParNom(db, 'stocks_materiel');
+    await articles.bulkPut([...ARTICLES_INDEXES, ...ajout]);
+    const lus = await lireEnregistrementsFiltres(db, 'stocks_materiel', [{ type: 'stockBas' }], false);
+    expect(lectures.entieres).toBe(entieres);
+    const entiere = (await articles.toArray()).filter((e) => correspondFiltre({ type: 'stockBas' }, e));
+    expect(ids(lus)).toEqual(ids(entiere));
+    expect(ids(lus)).toEqual(attendus);
+    db.close();
+  });
+});

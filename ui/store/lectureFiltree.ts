@@ -8,9 +8,13 @@ import type { Enregistrement } from '../domain/definition';
 import { correspondFiltre, type FiltreListe } from '../domain/tableauDeBord/filtres';
 import type { Collection, Table } from 'dexie';
 import { tableParNom, type BaseTekvor } from './db';
+import { plagesStockBas } from './plageStockBas';
 
 /** The index ranges holding every record the filter may accept; null when the table must be read whole. */
-function plages(t: Table<Enregistrement, string>, filtre: FiltreListe): Collection<Enregistrement>[] | null {
+async function plages(
+  t: Table<Enregistrement, string>,
+  filtre: FiltreListe,
+): Promise<Collection<Enregistrement>[] | null> {
   const indexe = (cle: string) => t.schema.idxByName[cle] !== undefined;
   switch (filtre.type) {
     case 'statut':
@@ -28,8 +32,7 @@ function plages(t: Table<Enregistrement, string>, filtre: FiltreListe): Collecti
           ]
         : null;
     case 'stockBas':
-      // Compares two keys of the same article: no index answers that.
-      return null;
+      return plagesStockBas(t);
   }
 }
 
@@ -55,7 +58,7 @@ export async function lireEnregistrementsFiltres(
     (e.est_formation === true) === formation && filtres.some((f) => correspondFiltre(f, e));
   // One read transaction: a record moved between ranges meanwhile is seen once, in one place.
   return db.transaction('r', t, async () => {
-    const parFiltre = filtres.map((f) => plages(t, f));
+    const parFiltre = await Promise.all(filtres.map((f) => plages(t, f)));
     if (parFiltre.some((p) => p === null)) return (await t.toArray()).filter(garder);
     const collections = parFiltre.flatMap((p) => p ?? []);
     const [total, ...nombres] = await Promise.all([t.count(), ...collections.map((c) => c.count())]);

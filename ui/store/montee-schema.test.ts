@@ -1,6 +1,7 @@
 // A database written by schema version 1 (the témoin, made with that version's code) opened by
 // today's code: Dexie upgrades it in place, and nothing a user had may be lost or changed.
 import { describe, expect, it } from 'vitest';
+import { correspondFiltre } from '../domain/tableauDeBord/filtres';
 import { lireComptes } from './comptes';
 import { ouvrirBase, type BaseTekvor } from './db';
 import { lireInvitations } from './equipe';
@@ -131,6 +132,12 @@ describe('a database of schema version 2 opened by today’s code', () => {
       ['ex-module1-1', 40000],
       ['v2-texte', '12500'],
     ]);
+    const bas = await lireEnregistrementsFiltres(db, 'stocks_materiel', [{ type: 'stockBas' }], false);
+    const basEntiere = (await db.table('stocks_materiel').toArray()).filter(
+      (a) => a.est_formation !== true && correspondFiltre({ type: 'stockBas' }, a),
+    );
+    expect(basEntiere.length).toBeGreaterThan(0);
+    expect(bas.map((a) => a.id).sort()).toEqual(basEntiere.map((a) => a.id).sort());
     db.close();
   });
 });

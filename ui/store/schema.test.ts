@@ -57,6 +57,7 @@ describe('store schema', () => {
       'designation',
       'categorie',
       'stock_actuel',
+      'seuil_alerte',
     ]);
     expect(cles.clients_parcs).toEqual([
       ...envelope,
