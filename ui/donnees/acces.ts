@@ -4,6 +4,7 @@
 // store (`local.ts`), a collaborator's phone over its session with the team server.
 import type { Enregistrement } from '../domain/definition';
 import type { ChangementGroupe, ResultatGroupe } from '../domain/groupe';
+import type { FiltreListe } from '../domain/tableauDeBord/filtres';
 
 export interface ResultatEnregistrement {
   readonly ok: boolean;
@@ -44,6 +45,12 @@ export interface AccesDonnees {
    * under the same rule as `lire`, in no given order.
    */
   readonly lireLies: (table: string, cle: string, valeur: string) => Promise<Enregistrement[]>;
+  /**
+   * The records of `table` some list filter of `filtres` selects (`correspondFiltre`), each once,
+   * under the same rule as `lire`, in no given order: what the home screen counts, without every
+   * record of the table. Where absent, callers read everything and filter.
+   */
+  readonly lireFiltres?: (table: string, filtres: readonly FiltreListe[]) => Promise<Enregistrement[]>;
   readonly enregistrer: CheminEnregistrement;
   /**
    * New records saved in order, all or none (a failure saves none); one result per record. Only

@@ -5,6 +5,7 @@
 import type { BaseTekvor } from '../store/db';
 import { surEcritures } from '../store/changements';
 import { appliquerGroupe } from '../store/groupes';
+import { lireEnregistrementsFiltres } from '../store/lectureFiltree';
 import {
   lireEnregistrementsLies,
   lireEnregistrementsModule,
@@ -23,6 +24,7 @@ export function accesLocal(db: BaseTekvor, ctx: ContexteAcces): AccesDonnees {
     lire: (table) => lireEnregistrementsModule(db, table, ctx.formation),
     lireParIds: (table, ids) => lireEnregistrementsParIds(db, table, ids, ctx.formation),
     lireLies: (table, cle, valeur) => lireEnregistrementsLies(db, table, cle, valeur, ctx.formation),
+    lireFiltres: (table, filtres) => lireEnregistrementsFiltres(db, table, filtres, ctx.formation),
     enregistrer: async (table, record) => {
       const stocke = await enregistrerEnregistrement(db, table, record, ctx.utilisateur, ctx.formation);
       return { ok: true, record: stocke };

@@ -2,6 +2,7 @@
 // today's code: Dexie upgrades it in place, and nothing a user had may be lost or changed.
 import { describe, expect, it } from 'vitest';
 import { enregistrerCloture, lireCloturesDuJour } from './cloturesCaisse';
+import { correspondFiltre } from '../domain/tableauDeBord/filtres';
 import { lireComptes } from './comptes';
 import { ouvrirBase, type BaseTekvor } from './db';
 import { lireInvitations } from './equipe';
@@ -9,10 +10,12 @@ import { lireResultatsFormation } from './formation';
 import { verifierJournal } from './journal';
 import { type BaseTemoin, ecrireBaseTemoin, horlogeParTest, lireTemoin } from './outils-test';
 import { chargerProfil } from './profil';
+import { lireEnregistrementsFiltres } from './lectureFiltree';
 import { enregistrerEnregistrement, lireTombstones } from './records';
 import { VERSION_SCHEMA } from './schema';
 
 const TEMOIN_V1 = JSON.parse(lireTemoin('schema-v1/base.json')) as BaseTemoin;
+const TEMOIN_V2 = JSON.parse(lireTemoin('schema-v2/base.json')) as BaseTemoin;
 
 async function ouvrirTemoinV1(): Promise<BaseTekvor> {
   const db = ouvrirBase(await ecrireBaseTemoin(TEMOIN_V1));
@@ -102,8 +105,6 @@ describe('a database of schema version 1 opened by today’s code', () => {
   });
 });
 
-const TEMOIN_V2 = JSON.parse(lireTemoin('schema-v2/base.json')) as BaseTemoin;
-
 describe('a database of schema version 2 opened by today’s code', () => {
   horlogeParTest('2027-01-05T09:00:00.000Z');
 
@@ -135,6 +136,44 @@ describe('a database of schema version 2 opened by today’s code', () => {
       intact: true,
       total: TEMOIN_V2.tables.journal.length + 1,
     });
+    db.close();
+  });
+
+  // Rows as an import or a restore left them in a version-2 store: a balance kept as text.
+  const ANCIENS = [
+    { id: 'v2-texte', statut: 'Diagnostic en cours', reste_a_payer: '12500' },
+    { id: 'v2-solde', statut: 'Restitué & Soldé (Garanti)', reste_a_payer: 0 },
+  ];
+
+  it('answers the status and balance indexes over the rows written before', async () => {
+    expect(TEMOIN_V2.version_schema).toBe(2);
+    const nom = await ecrireBaseTemoin({
+      ...TEMOIN_V2,
+      tables: { ...TEMOIN_V2.tables, interventions_it: [...TEMOIN_V2.tables.interventions_it, ...ANCIENS] },
+    });
+    const db = ouvrirBase(nom);
+    await db.open();
+    expect(db.verno).toBe(VERSION_SCHEMA);
+    for (const [table, lignes] of Object.entries(TEMOIN_V2.tables)) {
+      expect(await db.table(table).count(), table).toBe(
+        lignes.length + (table === 'interventions_it' ? ANCIENS.length : 0),
+      );
+    }
+    const tickets = db.table('interventions_it');
+    expect(
+      (await tickets.where('statut').equals('Prêt à récupérer / Solde dû').primaryKeys()).sort(),
+    ).toEqual(['ex-module1-1', 'temoin-module1-1']);
+    const dus = await lireEnregistrementsFiltres(db, 'interventions_it', [{ type: 'soldeDu' }], false);
+    expect(dus.map((e) => [e.id, e.reste_a_payer]).sort()).toEqual([
+      ['ex-module1-1', 40000],
+      ['v2-texte', '12500'],
+    ]);
+    const bas = await lireEnregistrementsFiltres(db, 'stocks_materiel', [{ type: 'stockBas' }], false);
+    const basEntiere = (await db.table('stocks_materiel').toArray()).filter(
+      (a) => a.est_formation !== true && correspondFiltre({ type: 'stockBas' }, a),
+    );
+    expect(basEntiere.length).toBeGreaterThan(0);
+    expect(bas.map((a) => a.id).sort()).toEqual(basEntiere.map((a) => a.id).sort());
     db.close();
   });
 });

@@ -6,6 +6,9 @@ import { afterEach, beforeEach } from 'vitest';
 import { type BaseTekvor, ouvrirBase } from './db';
 import { horlogeReglee, reglerSources, retablirSourcesSysteme } from './horloge';
 
+/** Dexie's range type of a read over every key (its `DBCoreRangeType.Any`, a const enum). */
+const RANGE_TOUT = 3;
+
 /** A new, empty store under a unique name. */
 export function nouvelleBase(): BaseTekvor {
   return ouvrirBase('test-' + crypto.randomUUID());
@@ -46,11 +49,12 @@ export function horlogeParTest(debut = '2026-11-28T09:00:00.000Z', pasMs = 1000)
 }
 
 /**
- * Counts the reads of one table from now on (call before the store opens): rows fetched by key
- * and whole scans. While `echecs` is above zero, each fetch by key fails and lowers it by one.
+ * Counts the reads of one table from now on (call before the store opens): rows fetched by key,
+ * whole scans and reads of a range (of an index, or of primary keys). While `echecs` is above
+ * zero, each fetch by key fails and lowers it by one.
  */
 export function espionnerLectures(db: BaseTekvor, table: string) {
-  const lus = { parCle: 0, entieres: 0, echecs: 0 };
+  const lus = { parCle: 0, entieres: 0, parPlage: 0, echecs: 0 };
   db.use({
     stack: 'dbcore',
     name: 'espion-lectures',
@@ -68,7 +72,9 @@ export function espionnerLectures(db: BaseTekvor, table: string) {
             return Promise.reject(new Error('Disque occupé'));
           },
           query(req) {
-            lus.entieres += 1;
+            const entiere = req.query.index.isPrimaryKey && req.query.range.type === RANGE_TOUT;
+            if (entiere) lus.entieres += 1;
+            else lus.parPlage += 1;
             return t.query(req);
           },
         };

@@ -42,6 +42,8 @@ describe('store schema', () => {
       'client_id',
       'numero_serie',
       'ticket_origine',
+      'statut',
+      'reste_a_payer',
     ]);
     expect(cles.catalogue_services).toEqual([
       ...envelope,
@@ -56,6 +58,7 @@ describe('store schema', () => {
       'designation',
       'categorie',
       'stock_actuel',
+      'seuil_alerte',
     ]);
     expect(cles.clients_parcs).toEqual([
       ...envelope,
@@ -77,10 +80,11 @@ describe('store schema', () => {
 
   it.each([1, 2])('still declares version %i exactly as the build that wrote its témoin did', (version) => {
     const temoin = JSON.parse(lireTemoin(`schema-v${version}/base.json`)) as BaseTemoin;
-    const declare = Object.fromEntries(
+    expect(temoin.version_schema).toBe(version);
+    const declaree = Object.fromEntries(
       declarationsTables(MODULES, version).map(([t, cles]) => [t, schemaDexie(cles)]),
     );
-    expect(declare).toEqual(temoin.schema);
+    expect(declaree).toEqual(temoin.schema);
   });
 
   it.each([

@@ -48,11 +48,20 @@ export function clesTableModule(def: DefinitionModule): string[] {
  * Version 2: the links between records — a ticket's client, its device's serial number and the
  * first ticket of a guarantee return, a cash operation's ticket. The keys are optional: a record without one is simply left out of
  * that index, so records written before stay valid as they are.
+ * Version 3: a ticket's status and balance, and an article's alert threshold, so that the home
+ * screen reads the open tickets, those still owing and the articles that may be running low
+ * without reading every ticket and article. A balance stored as text sits in the index's
+ * text range, and one that is missing or not a number stays out of it: readers of that index
+ * look at both ranges (`store/lectureFiltree.ts`).
  */
 const INDEX_AJOUTES: Readonly<Record<number, Readonly<Record<string, readonly string[]>>>> = {
   2: {
     interventions_it: ['client_id', 'numero_serie', 'ticket_origine'],
     caisse_it: ['ticket_id'],
+  },
+  3: {
+    interventions_it: ['statut', 'reste_a_payer'],
+    stocks_materiel: ['seuil_alerte'],
   },
 };
 

@@ -1,5 +1,6 @@
 // Benchmark page for the home screen's dashboard, loaded in headless Chromium by run.mjs: a store
-// of many tickets, articles and cash operations in the browser's real object store, the dashboard
+// of many tickets (spread as a workshop's history, or uniformly), articles and cash operations in
+// the browser's real object store, the dashboard
 // mounted over a new access until its figures are painted (the first visit of home), one saved
 // ticket until the figures show it, coming back home after a ticket was saved elsewhere, against
 // reading the tickets table whole.
@@ -37,9 +38,20 @@ const enveloppe = (i: number) => {
 const date = (i: number) =>
   `${String((i % 28) + 1).padStart(2, '0')}/${String((i % 12) + 1).padStart(2, '0')}/2026`;
 
-function ticket(i: number): Enregistrement {
+/**
+ * How the tickets spread over statuses and balances. `atelier`: a workshop's history, where the
+ * latest 600 tickets are open and older ones handed back, one in 40 of them still owing.
+ * `uniforme`: every status as frequent as the others and most tickets owing, the worst case for
+ * reading only the open and owing ones.
+ */
+export type Repartition = 'atelier' | 'uniforme';
+const OUVERTS_ATELIER = 600;
+
+function ticket(i: number, n = 0, repartition: Repartition = 'uniforme'): Enregistrement {
   const total = 5000 + (i % 40) * 1000;
-  const verse = (i % 3) * 10000;
+  const historique = repartition === 'atelier' && i < n - OUVERTS_ATELIER;
+  const verse = historique && i % 40 !== 0 ? total : (i % 3) * 10000;
+  const statut = historique ? STATUTS[3] : STATUTS[i % (repartition === 'atelier' ? 3 : STATUTS.length)];
   return {
     id: `t-${i}`,
     numero_ticket: `INT-2026-${String(i).padStart(5, '0')}`,
@@ -54,7 +66,7 @@ function ticket(i: number): Enregistrement {
     montant_verse: verse,
     reste_a_payer: Math.max(0, total - verse),
     mode_paiement: 'Espèces',
-    statut: STATUTS[i % STATUTS.length],
+    statut,
     ...enveloppe(i),
   };
 }
@@ -91,11 +103,18 @@ function operation(i: number, aujourdhui: string): Enregistrement {
 }
 
 let db: BaseTekvor | null = null;
+let racine: Root | null = null;
+let acces: AccesDonnees | null = null;
 
-async function semer(nbTickets: number, nbArticles: number, nbOperations: number) {
-  db = ouvrirBase(`banc-tableau-${Date.now()}`);
+async function semer(nbTickets: number, nbArticles: number, nbOperations: number, repartition: Repartition) {
+  racine?.unmount();
+  racine = null;
+  db?.close();
+  db = ouvrirBase(`banc-tableau-${repartition}-${Date.now()}`);
   const aujourdhui = dateDuJour(new Date());
-  await tableParNom(db, 'interventions_it').bulkPut(Array.from({ length: nbTickets }, (_, i) => ticket(i)));
+  await tableParNom(db, 'interventions_it').bulkPut(
+    Array.from({ length: nbTickets }, (_, i) => ticket(i, nbTickets, repartition)),
+  );
   await tableParNom(db, 'stocks_materiel').bulkPut(Array.from({ length: nbArticles }, (_, i) => article(i)));
   await tableParNom(db, 'caisse_it').bulkPut(
     Array.from({ length: nbOperations }, (_, i) => operation(i, aujourdhui)),
@@ -116,9 +135,6 @@ function apresPeinture(condition: () => boolean): Promise<number> {
 
 const chiffre = (cle: string) =>
   document.querySelector<HTMLElement>(`[data-chiffre="${cle}"]`)?.dataset.nombre;
-
-let racine: Root | null = null;
-let acces: AccesDonnees | null = null;
 
 function monter() {
   racine?.unmount();

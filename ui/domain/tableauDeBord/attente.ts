@@ -82,7 +82,7 @@ function enAttente(tickets: readonly Enregistrement[], maintenant: Date): Ticket
 /** One group per open status, in their order, empty ones included. */
 export function calculerAttente(tickets: Iterable<Enregistrement>, maintenant: Date): GroupeAttente[] {
   const parStatut = new Map<string, Enregistrement[]>(STATUTS_ATTENTE.map((s) => [s, []]));
-  for (const t of tickets) parStatut.get(texte(t.statut))?.push(t);
+  for (const t of tickets) if (typeof t.statut === 'string') parStatut.get(t.statut)?.push(t);
   return STATUTS_ATTENTE.map((statut) => {
     const liste = parStatut.get(statut) ?? [];
     return { statut, nombre: liste.length, plusAnciens: enAttente(liste, maintenant) };

@@ -21,16 +21,15 @@ function texte(valeur: unknown): string {
 /** Whether a record belongs to the filtered list. */
 export function correspondFiltre(filtre: FiltreListe, e: Enregistrement): boolean {
   switch (filtre.type) {
+    // Compared as stored text, as an index on the key compares it.
     case 'statut':
-      return texte(e.statut) === filtre.statut;
+      return e.statut === filtre.statut;
     case 'soldeDu':
       return aSoldeDu(e);
     case 'stockBas':
       return sousSeuil(e);
     case 'jour':
-      return (
-        texte(e.date_operation) === filtre.date && (filtre.mode === undefined || modeDe(e) === filtre.mode)
-      );
+      return e.date_operation === filtre.date && (filtre.mode === undefined || modeDe(e) === filtre.mode);
   }
 }
 

@@ -87,7 +87,8 @@ describe('montée du schéma dans le navigateur', { timeout: 120_000 }, () => {
     // Dexie's version 3, as IndexedDB counts it; the till closes' table came with it.
     assert.equal(etat.version, 30);
     assert.ok(etat.tables.includes('clotures_caisse'), etat.tables);
-    assert.ok(etat.tickets.includes('client_id') && etat.tickets.includes('numero_serie'), etat.tickets);
+    for (const cle of ['client_id', 'numero_serie', 'statut', 'reste_a_payer'])
+      assert.ok(etat.tickets.includes(cle), etat.tickets);
     assert.ok(etat.caisse.includes('ticket_id'), etat.caisse);
 
     const navigation = page.getByRole('navigation', { name: 'Navigation principale' });

@@ -1,11 +1,11 @@
 // "Scanner ou saisir un code": a ticket or article code, typed or scanned, opens its record.
 import { useState } from 'react';
 
-export function ChampScanner(p: { readonly onCode: (code: string) => boolean }) {
+export function ChampScanner(p: { readonly onCode: (code: string) => Promise<boolean> }) {
   const [valeur, setValeur] = useState('');
-  function valider() {
+  async function valider() {
     if (valeur.trim() === '') return;
-    if (p.onCode(valeur)) setValeur('');
+    if (await p.onCode(valeur)) setValeur('');
   }
   return (
     <form
@@ -13,7 +13,7 @@ export function ChampScanner(p: { readonly onCode: (code: string) => boolean }) 
       role="search"
       onSubmit={(e) => {
         e.preventDefault();
-        valider();
+        void valider();
       }}
     >
       <label htmlFor="tdb-code">Scanner ou saisir un code</label>

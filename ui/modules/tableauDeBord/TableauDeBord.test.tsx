@@ -10,7 +10,7 @@ import { PROFIL_PAR_DEFAUT } from '../../domain/profilStructure';
 import { FournisseurDonnees } from '../../donnees/ContexteDonnees';
 import type { AccesDonnees } from '../../donnees/acces';
 import { accesLocal } from '../../donnees/local';
-import type { BaseTekvor } from '../../store/db';
+import { tableParNom, type BaseTekvor } from '../../store/db';
 import { lireEtatSauvegarde, noterEchecSauvegarde, noterSauvegardeReussie } from '../../store/etatSauvegarde';
 import { espionnerLectures, nouvelleBase } from '../../store/outils-test';
 import { enregistrerEnregistrement } from '../../store/records';
@@ -152,10 +152,15 @@ describe('kept current from the change feed', () => {
   it('re-reads only the records a change names, and follows a cash operation moved to another day', async () => {
     const lus = espionnerLectures(db, 'interventions_it');
     await remplir();
+    // A workshop's history: most tickets handed back and paid.
+    for (let i = 1; i <= 10; i++)
+      await ticket(`R-${i}`, 'Restitué & Soldé (Garanti)', '01/10/2026', 1000, 1000);
     monter();
     await pret();
     const avant = { ...lus };
-    expect(avant.entieres).toBe(1);
+    // The first visit reads the open and owing tickets through their indexes, never all of them.
+    expect(avant.entieres).toBe(0);
+    expect(avant.parPlage).toBeGreaterThan(0);
     const t6 = await ticket('T-6', 'Diagnostic en cours', '15/12/2026', 3000, 0);
     await waitFor(() => expect(nombre('attente:Diagnostic en cours')).toBe(3));
     expect(nombre('creances')).toBe(4);
@@ -168,8 +173,25 @@ describe('kept current from the change feed', () => {
     );
     await waitFor(() => expect(nombre('attente:Prêt à récupérer / Solde dû')).toBe(2));
     expect(nombre('attente:Diagnostic en cours')).toBe(2);
-    // Never a whole read of the tickets after the first.
-    expect(lus.entieres).toBe(avant.entieres);
+    // Paid off and handed back: it leaves what waits and what is owed.
+    const rendu = (await tableParNom(db, 'interventions_it').get(String(t6.id)))!;
+    await enregistrerEnregistrement(
+      db,
+      'interventions_it',
+      appliquerCalculs(trouverModule('module1')!, {
+        ...rendu,
+        op_uuid: undefined,
+        statut: 'Restitué & Soldé (Garanti)',
+        montant_verse: 3000,
+      }),
+      'proprio',
+      false,
+    );
+    await waitFor(() => expect(nombre('creances')).toBe(3));
+    expect(nombre('attente:Prêt à récupérer / Solde dû')).toBe(1);
+    // Never a whole read of the tickets, nor a read of their indexes after the first visit.
+    expect(lus.entieres).toBe(0);
+    expect(lus.parPlage).toBe(avant.parPlage);
     expect(lus.parCle).toBeGreaterThan(avant.parCle);
 
     const c5 = await operation('C-5', '15/12/2026', 'Airtel Money', 2000, 0);
@@ -262,20 +284,30 @@ describe('where the lines lead', () => {
 describe('a code typed or scanned', () => {
   it('opens the ticket or the article with that code, and says when none has it', async () => {
     await remplir();
+    // Handed back and paid: not among the records the figures hold, yet its code opens it.
+    const rendu = await ticket('T-7', 'Restitué & Soldé (Garanti)', '02/11/2026', 5000, 5000);
     const { ouvrirModule } = monter();
     await pret();
     const user = userEvent.setup();
     const champ = screen.getByLabelText('Scanner ou saisir un code');
     await user.type(champ, ' t-3 {Enter}');
-    expect(ouvrirModule).toHaveBeenLastCalledWith('module1', { type: 'fiche', id: expect.any(String) });
-    expect((champ as HTMLInputElement).value).toBe('');
+    await waitFor(() =>
+      expect(ouvrirModule).toHaveBeenLastCalledWith('module1', { type: 'fiche', id: expect.any(String) }),
+    );
+    await waitFor(() => expect((champ as HTMLInputElement).value).toBe(''));
+    await user.type(champ, 'T-7{Enter}');
+    await waitFor(() =>
+      expect(ouvrirModule).toHaveBeenLastCalledWith('module1', { type: 'fiche', id: rendu.id }),
+    );
     await user.type(champ, 'A-2{Enter}');
-    expect(ouvrirModule).toHaveBeenLastCalledWith('module3', { type: 'fiche', id: expect.any(String) });
+    await waitFor(() =>
+      expect(ouvrirModule).toHaveBeenLastCalledWith('module3', { type: 'fiche', id: expect.any(String) }),
+    );
     await user.type(champ, 'ZZ-404{Enter}');
     expect((await screen.findByRole('alert')).textContent).toBe(
       'Aucun ticket ni article ne porte le code « ZZ-404 ».',
     );
-    expect(ouvrirModule).toHaveBeenCalledTimes(2);
+    expect(ouvrirModule).toHaveBeenCalledTimes(3);
     // What was typed stays, to be corrected.
     expect((champ as HTMLInputElement).value).toBe('ZZ-404');
   });
@@ -302,7 +334,9 @@ describe('a code typed or scanned', () => {
     expect(ouvrirModule).not.toHaveBeenCalled();
     // The scanner: the Enter is taken, not handed to the focused button.
     expect(taper(bouton, 'int-2026-0009', 8)).toBe(false);
-    expect(ouvrirModule).toHaveBeenLastCalledWith('module1', { type: 'fiche', id: scanne.id });
+    await waitFor(() =>
+      expect(ouvrirModule).toHaveBeenLastCalledWith('module1', { type: 'fiche', id: scanne.id }),
+    );
     // Into an input, the keys are the input's own.
     taper(screen.getByLabelText('Scanner ou saisir un code'), 'INT-2026-0009', 8);
     expect(ouvrirModule).toHaveBeenCalledTimes(1);

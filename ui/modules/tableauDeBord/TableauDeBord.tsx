@@ -5,7 +5,7 @@ import type { Enregistrement } from '../../domain/definition';
 import { trouverModule } from '../../domain/definitions';
 import type { ProfilStructure } from '../../domain/profilStructure';
 import { messageErreur } from '../../domain/erreurs';
-import { messageCodeInconnu, trouverParCode } from '../../domain/tableauDeBord/code';
+import { messageCodeInconnu } from '../../domain/tableauDeBord/code';
 import type { FiltreListe } from '../../domain/tableauDeBord/filtres';
 import { messageAppareilPret } from '../../domain/tableauDeBord/message';
 import { etatSauvegardeAffiche, type EtatSauvegardeAffiche } from '../../domain/tableauDeBord/sauvegarde';
@@ -20,6 +20,7 @@ import { BlocCreances } from './BlocCreances';
 import { BlocSauvegarde } from './BlocSauvegarde';
 import { BlocStock } from './BlocStock';
 import { ChampScanner } from './ChampScanner';
+import { chercherParCode } from './chercherCode';
 import { useRafaleScanner } from './useRafaleScanner';
 import { useTableauDeBord } from './useTableauDeBord';
 import './tableauDeBord.css';
@@ -85,29 +86,25 @@ export function TableauDeBord(p: ProprietesTableauDeBord) {
   const ouvrir = (moduleId: string) => (e: Enregistrement) =>
     ouvrirModule(moduleId, { type: 'fiche', id: String(e.id) });
 
-  const { tickets, articles } = t;
   const ouvrirCode = useCallback(
-    (code: string): boolean => {
-      if (!tickets || !articles) {
-        setMessage({ texte: 'Lecture des fiches en cours : réessayez dans un instant.', erreur: true });
-        return false;
+    async (code: string): Promise<boolean> => {
+      try {
+        for (const def of [DEF_TICKETS, DEF_ARTICLES]) {
+          const trouve = await chercherParCode(acces, def, code);
+          if (trouve) {
+            ouvrirModule(def.id, { type: 'fiche', id: String(trouve.id) });
+            return true;
+          }
+        }
+        setMessage({ texte: messageCodeInconnu(code), erreur: true });
+      } catch (e) {
+        setMessage({ texte: `Lecture des fiches impossible : ${messageErreur(e)}`, erreur: true });
       }
-      const ticket = trouverParCode(DEF_TICKETS, tickets.values(), code);
-      if (ticket) {
-        ouvrirModule(DEF_TICKETS.id, { type: 'fiche', id: String(ticket.id) });
-        return true;
-      }
-      const article = trouverParCode(DEF_ARTICLES, articles.values(), code);
-      if (article) {
-        ouvrirModule(DEF_ARTICLES.id, { type: 'fiche', id: String(article.id) });
-        return true;
-      }
-      setMessage({ texte: messageCodeInconnu(code), erreur: true });
       return false;
     },
-    [tickets, articles, ouvrirModule],
+    [acces, ouvrirModule],
   );
-  useRafaleScanner(ouvrirCode);
+  useRafaleScanner((code) => void ouvrirCode(code));
 
   async function prevenir(ticket: Enregistrement) {
     try {

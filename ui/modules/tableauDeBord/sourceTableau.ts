@@ -1,17 +1,23 @@
-// The records the home screen counts, held for the device's records access beyond one visit of
-// the home screen: the tickets and articles by id, the cash operations of one day (read through
-// their date's index). While home is on show a change re-reads the ids it names at once; while
-// it is not, the ids are only noted, and read when home shows again — so coming back home reads
-// what changed meanwhile, never every table again. One source at a time: a new access (another
-// account, training mode) closes the previous one.
-import type { Enregistrement } from '../../domain/definition';
+// The records the home screen counts (`selection.ts`: open or owing tickets, articles running
+// low, the cash operations of one day), held for the device's records access beyond one visit of
+// the home screen, by table and id. While home is on show a change re-reads the ids it names at
+// once, and a record no longer selected leaves; while it is not, the ids are only noted, and read
+// when home shows again — so coming back home reads what changed meanwhile, never every table
+// again. One source at a time: a new access (another account, training mode) closes the previous
+// one.
 import { messageErreur } from '../../domain/erreurs';
 import type { AccesDonnees, ChangementsDonnees } from '../../donnees/acces';
 import { appliquerLecture, parId, type ParId } from './etatTables';
+import {
+  filtresTable,
+  lireSelection,
+  retenu,
+  TABLE_ARTICLES,
+  TABLE_CAISSE,
+  TABLE_TICKETS,
+} from './selection';
 
-export const TABLE_TICKETS = 'interventions_it';
-export const TABLE_ARTICLES = 'stocks_materiel';
-export const TABLE_CAISSE = 'caisse_it';
+export { TABLE_ARTICLES, TABLE_CAISSE, TABLE_TICKETS };
 const TABLES = [TABLE_TICKETS, TABLE_ARTICLES, TABLE_CAISSE] as const;
 
 /** Beyond this many ids noted for one table, coming back reads the table whole. */
@@ -60,18 +66,18 @@ function creerSource(acces: AccesDonnees): SourceTableau {
   }
 
   function relireTable(table: string) {
+    const jour = etat.jourCaisse;
+    if (jour === null) return;
+    const lire = () => lireSelection(acces, table, filtresTable(table, jour));
     if (table === TABLE_CAISSE) {
-      const jour = etat.jourCaisse;
-      if (jour === null) return;
-      acces.lireLies(TABLE_CAISSE, 'date_operation', jour).then((lus) => {
+      lire().then((lus) => {
         if (etat.jourCaisse === jour) poser(table, () => parId(lus));
       }, signaler);
       return;
     }
     if (enLecture.has(table)) return;
     enLecture.add(table);
-    acces
-      .lire(table)
+    lire()
       .then((lus) => poser(table, () => parId(lus)), signaler)
       .finally(() => enLecture.delete(table));
   }
@@ -79,12 +85,11 @@ function creerSource(acces: AccesDonnees): SourceTableau {
   function relireIds(table: string, ids: readonly string[]) {
     if (!acces.lireParIds) return relireTable(table);
     const jour = etat.jourCaisse;
+    if (jour === null) return;
     acces.lireParIds(table, ids).then(({ trouves, absents }) => {
-      if (table !== TABLE_CAISSE)
-        return poser(table, (a) => appliquerLecture(a ?? new Map(), trouves, absents));
-      if (etat.jourCaisse !== jour) return;
-      const garder = (e: Enregistrement) => e.date_operation === jour;
-      poser(table, (a) => appliquerLecture(a ?? new Map(), trouves, absents, garder));
+      if (table === TABLE_CAISSE && etat.jourCaisse !== jour) return;
+      const filtres = filtresTable(table, jour);
+      poser(table, (a) => appliquerLecture(a ?? new Map(), trouves, absents, (e) => retenu(filtres, e)));
     }, signaler);
   }
 

@@ -2,6 +2,7 @@
 // (queued changes laid over it), saves and deletions go to the team server as mutations, and the
 // change feed is the session's refreshes (`fil`). Training mode never comes here: it writes the
 // device's own store.
+import { correspondFiltre } from '../../domain/tableauDeBord/filtres';
 import type { AccesDonnees } from '../../donnees/acces';
 import { enregistrerGroupeWifi } from './groupeWifi';
 import { preparerRecord, type SourcesAcces } from './enveloppe';
@@ -16,6 +17,10 @@ export function accesWifi(
     lire: async (table) => (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true),
     lireLies: async (table, cle, valeur) =>
       (session.etat().tables[table] ?? []).filter((r) => r.est_formation !== true && r[cle] === valeur),
+    lireFiltres: async (table, filtres) =>
+      (session.etat().tables[table] ?? []).filter(
+        (r) => r.est_formation !== true && filtres.some((f) => correspondFiltre(f, r)),
+      ),
     enregistrer: async (table, record, versionBase) => {
       const prepare = preparerRecord(record, versionBase, s);
       const r = await session.envoyerMutation({
