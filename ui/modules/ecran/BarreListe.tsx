@@ -10,7 +10,7 @@ interface ProprietesBarreListe {
   readonly filtreStatut: string;
   readonly peutEcrire: boolean;
   readonly onRechercher: (texte: string) => void;
-  readonly onValider?: (texte: string) => void;
+  readonly onValider?: (texte: string) => void | Promise<void>;
   readonly onFiltrer: (statut: string) => void;
   readonly onAjouter: () => void;
 }
@@ -28,7 +28,7 @@ export function BarreListe(p: ProprietesBarreListe) {
         value={p.recherche}
         onChange={(e) => p.onRechercher(e.target.value)}
         onKeyDown={(e) => {
-          if (e.key === 'Enter') p.onValider?.(e.currentTarget.value);
+          if (e.key === 'Enter') void p.onValider?.(e.currentTarget.value);
         }}
       />
       <select

@@ -47,6 +47,7 @@ import { avecSerieNormalisee, definitionAvecSerie, TABLE_TICKETS } from '../../d
 import { SectionAppareil } from '../liens/appareil/SectionAppareil';
 import { PuceFiltre } from './PuceFiltre';
 import { trouverParCode } from '../../domain/tableauDeBord/code';
+import { chercherParCodeImprime } from './chercherParCode';
 import { SectionComptoir } from '../liens/comptoir/SectionComptoir';
 import { ClotureCaisse } from '../caisse/ClotureCaisse';
 import './ecran.css';
@@ -243,9 +244,12 @@ export function EcranModule(props: ProprietesEcranModule & { services?: Partial<
             filtreStatut={liste.filtreStatut}
             peutEcrire={permissions.peutEcrire}
             onRechercher={liste.setRecherche}
-            onValider={(texte) => {
-              // A code typed whole opens its record; the search is emptied for the next one.
-              const trouve = trouverParCode(def, liste.enregistrements, texte);
+            onValider={async (texte) => {
+              // A code typed whole opens its record; the search is emptied for the next one. A
+              // scan made while the list is still loading is found by the code's index.
+              const trouve =
+                trouverParCode(def, liste.enregistrements, texte) ??
+                (liste.chargement ? await chercherParCodeImprime(acces, def, texte) : null);
               if (!trouve) return;
               liste.setRecherche('');
               ouvrirFiche(trouve);

@@ -10,6 +10,7 @@ import { permissionsRole } from '../../domain/roles';
 import type { FiltreListe } from '../../domain/tableauDeBord/filtres';
 import { FournisseurDonnees } from '../../donnees/ContexteDonnees';
 import { accesLocal } from '../../donnees/local';
+import type { AccesDonnees } from '../../donnees/acces';
 import { ouvrirBase, type BaseTekvor } from '../../store/db';
 import { enregistrerEnregistrement } from '../../store/records';
 import { stockageMemoire } from '../../store/stockage';
@@ -31,9 +32,13 @@ afterEach(() => {
   db.close();
 });
 
-function monter(moduleId: string, intention: Intention | null) {
+function monter(
+  moduleId: string,
+  intention: Intention | null,
+  acces: AccesDonnees = accesLocal(db, { utilisateur: 'proprio', formation: false }),
+) {
   render(
-    <FournisseurDonnees acces={accesLocal(db, { utilisateur: 'proprio', formation: false })}>
+    <FournisseurDonnees acces={acces}>
       <EcranModule
         definition={trouverModule(moduleId)!}
         compte={{ id: 'c1', identifiant: 'proprio', nom_complet: 'Patron', role: 'proprietaire' }}
@@ -122,6 +127,16 @@ describe('a code typed whole with Enter in the search', () => {
     expect(lignes()).toHaveLength(2);
     await user.clear(recherche);
     await user.type(recherche, '  atlx-int-010 {Enter}');
+    await screen.findByRole('heading', { level: 2, name: /ATLX-INT-010\b/ });
+  });
+
+  it('opens the record scanned while the list is still loading, through the code index', async () => {
+    await ticket('ATLX-INT-010', 'Diagnostic en cours', 1000, 0);
+    const local = accesLocal(db, { utilisateur: 'proprio', formation: false });
+    // The list's read never ends, as on a slow PC opening a large module.
+    monter('module1', null, { ...local, lire: () => new Promise(() => {}) });
+    const user = userEvent.setup();
+    await user.type(screen.getByRole('searchbox'), ' atlx-int-010{Enter}');
     await screen.findByRole('heading', { level: 2, name: /ATLX-INT-010\b/ });
   });
 

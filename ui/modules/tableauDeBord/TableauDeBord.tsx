@@ -20,7 +20,7 @@ import { BlocCreances } from './BlocCreances';
 import { BlocSauvegarde } from './BlocSauvegarde';
 import { BlocStock } from './BlocStock';
 import { ChampScanner } from './ChampScanner';
-import { chercherParCode } from './chercherCode';
+import { chercherParCode } from '../ecran/chercherParCode';
 import { useRafaleScanner } from './useRafaleScanner';
 import { useTableauDeBord } from './useTableauDeBord';
 import './tableauDeBord.css';
