@@ -45,6 +45,9 @@ inline constexpr std::size_t kBackupNameMaxDigits = 15;
 inline constexpr std::size_t kBackupNameShownChars = 80;
 /// Longest folder setting accepted, in bytes of UTF-8.
 inline constexpr std::size_t kBackupFolderMaxBytes = 1024;
+/// When the window is closed, the page gets this long to finish its automatic backup before the
+/// window goes anyway, in milliseconds.
+inline constexpr std::int64_t kCloseBackupDeadlineMs = 30'000;
 /// Backup files listed at most (the automatic backup keeps about a dozen).
 inline constexpr std::size_t kBackupListMaxEntries = 2000;
 
