@@ -1,7 +1,7 @@
 // The settings' "Sauvegardes automatiques" section: on/off (the passphrase dialog when switching
 // on), the folder, "Sauvegarder maintenant", the files present and the last result. Only the PC
 // application writes files into a folder: in a browser the section says so.
-import { useCallback, useEffect, useId, useState } from 'react';
+import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { messageErreur } from '../domain/erreurs';
 import { host } from '../host/host';
 import type { BaseTekvor } from '../store/db';
@@ -43,11 +43,13 @@ export function SectionSauvegardesAuto({ db, hote = host }: Proprietes) {
   const [message, setMessage] = useState('');
   const [dialogue, setDialogue] = useState(false);
   const [enCours, setEnCours] = useState(false);
+  // What the user types is never overwritten by a reading that ends after it.
+  const dossierTape = useRef(false);
 
   const relire = useCallback(async () => {
     const r = await lireReglageSauvegardeAuto(db);
     setReglage(r);
-    setDossierSaisi(r.dossier);
+    if (!dossierTape.current) setDossierSaisi(r.dossier);
     setEtat(await lireEtatSauvegarde(db));
     if (!dansHote) return;
     try {
@@ -93,6 +95,7 @@ export function SectionSauvegardesAuto({ db, hote = host }: Proprietes) {
     try {
       const chemin = await hote.invoke('dossier_sauvegardes', { dossier });
       await changerDossierSauvegardeAuto(dossier, db);
+      dossierTape.current = false;
       setMessage(`Dossier des sauvegardes : ${chemin}`);
       await relire();
     } catch (e) {
@@ -127,7 +130,10 @@ export function SectionSauvegardesAuto({ db, hote = host }: Proprietes) {
           id={`${id}-dossier`}
           value={dossierSaisi}
           placeholder={dossierDefaut}
-          onChange={(e) => setDossierSaisi(e.target.value)}
+          onChange={(e) => {
+            dossierTape.current = true;
+            setDossierSaisi(e.target.value);
+          }}
         />
       </label>
       <div className="rangee-boutons">

@@ -3,13 +3,14 @@
 // window's thread where no worker can run.
 import type { BaseTekvor } from './db';
 import { chiffrerAvecCle, texteEnveloppe } from './chiffrement';
-import { cleSauvegardeAuto } from './reglageSauvegardeAuto';
+import { type CleSauvegarde, cleSauvegardeAuto } from './reglageSauvegardeAuto';
 import { construireContenuSauvegarde } from './sauvegarde';
 
 export const MESSAGE_SAUVEGARDE_AUTO_INACTIVE = 'Les sauvegardes automatiques ne sont pas activées.';
 
-export async function texteSauvegardeAuto(db: BaseTekvor): Promise<string> {
-  const cle = await cleSauvegardeAuto(db);
+/** `cle` is read from the store when not handed in. */
+export async function texteSauvegardeAuto(db: BaseTekvor, fournie?: CleSauvegarde): Promise<string> {
+  const cle = fournie ?? (await cleSauvegardeAuto(db));
   if (!cle) throw new Error(MESSAGE_SAUVEGARDE_AUTO_INACTIVE);
   const contenu = await construireContenuSauvegarde(db);
   return texteEnveloppe(await chiffrerAvecCle(contenu, cle.cle, cle.sel, cle.iterations));

@@ -1,15 +1,18 @@
 // Builds an automatic backup file's text in the backup worker; where no worker can run (or it
 // cannot start), on the window's thread, whose reads and encryption are asynchronous anyway.
 import type { BaseTekvor } from './db';
-import { texteSauvegardeAuto } from './fichierSauvegardeAuto';
+import { MESSAGE_SAUVEGARDE_AUTO_INACTIVE, texteSauvegardeAuto } from './fichierSauvegardeAuto';
+import { cleSauvegardeAuto } from './reglageSauvegardeAuto';
 
 export async function construireTexteSauvegardeAuto(db: BaseTekvor): Promise<string> {
-  if (typeof Worker === 'undefined') return texteSauvegardeAuto(db);
+  const cle = await cleSauvegardeAuto(db);
+  if (!cle) throw new Error(MESSAGE_SAUVEGARDE_AUTO_INACTIVE);
+  if (typeof Worker === 'undefined') return texteSauvegardeAuto(db, cle);
   let travailleur: Worker;
   try {
     travailleur = new Worker(new URL('./travailleurSauvegarde.ts', import.meta.url), { type: 'module' });
   } catch {
-    return texteSauvegardeAuto(db);
+    return texteSauvegardeAuto(db, cle);
   }
   return new Promise<string>((resoudre, rejeter) => {
     travailleur.onmessage = (e: MessageEvent<{ texte?: string; erreur?: string }>) => {
@@ -21,8 +24,8 @@ export async function construireTexteSauvegardeAuto(db: BaseTekvor): Promise<str
     travailleur.onerror = (e) => {
       e.preventDefault();
       travailleur.terminate();
-      texteSauvegardeAuto(db).then(resoudre, rejeter);
+      texteSauvegardeAuto(db, cle).then(resoudre, rejeter);
     };
-    travailleur.postMessage({ nomBase: db.name });
+    travailleur.postMessage({ nomBase: db.name, cle });
   });
 }

@@ -1,13 +1,16 @@
 // The backup worker: reads the records, encrypts and lays out the file text off the window's
 // thread, so that a large workshop's backup never freezes the window. It opens its own
-// connection to the same store (by name) and answers the text or the error's message.
+// connection to the same store (by name) and answers the text or the error's message. The key
+// comes with the request: WebKitGTK hangs when a worker is the first in a process to read a
+// stored key object back, while the window reads it at once.
 import { ouvrirBase } from './db';
 import { texteSauvegardeAuto } from './fichierSauvegardeAuto';
+import type { CleSauvegarde } from './reglageSauvegardeAuto';
 
-self.onmessage = async (evenement: MessageEvent<{ nomBase: string }>) => {
+self.onmessage = async (evenement: MessageEvent<{ nomBase: string; cle: CleSauvegarde }>) => {
   const db = ouvrirBase(evenement.data.nomBase);
   try {
-    self.postMessage({ texte: await texteSauvegardeAuto(db) });
+    self.postMessage({ texte: await texteSauvegardeAuto(db, evenement.data.cle) });
   } catch (e) {
     self.postMessage({ erreur: e instanceof Error ? e.message : String(e) });
   } finally {
