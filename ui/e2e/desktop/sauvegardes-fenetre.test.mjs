@@ -65,6 +65,7 @@ async function attendreNouveauFichier(s, dossier, avant, quoi) {
   } catch (e) {
     throw new Error(
       `${e.message} ; fichiers : ${fichiers(dossier).join(', ')} ; ${JSON.stringify(await etatStocke(s))}`,
+      { cause: e },
     );
   }
 }
