@@ -61,7 +61,7 @@ async function contexte(texte = 'contenu') {
     db,
     invoquer: hote.invoquer,
     maintenantMs: () => maintenant,
-    construireTexte: async () => texte,
+    construireFichier: async () => new TextEncoder().encode(texte),
   };
   return { db, hote, ctx, avancer: (ms: number) => (maintenant += ms) };
 }

@@ -7,10 +7,10 @@ import type { CommandesHote, NomCommande } from '../host/commandes';
 import { nomFichierSauvegarde } from '../store/chiffrement';
 import type { BaseTekvor } from '../store/db';
 import { noterEchecSauvegarde, noterSauvegardeReussie } from '../store/etatSauvegarde';
-import { construireTexteSauvegardeAuto } from '../store/lancerSauvegardeAuto';
+import { construireFichierSauvegardeAuto } from '../store/lancerSauvegardeAuto';
 import { lireReglageSauvegardeAuto, noterDemarrageSauvegardeAuto } from '../store/reglageSauvegardeAuto';
 
-/** Characters per bridge message: small enough that no single message holds the window long. */
+/** Bytes (ASCII characters) per bridge message: small enough that no message holds the window long. */
 export const TAILLE_MORCEAU = 4 * 1024 * 1024;
 
 export type Invoquer = <N extends NomCommande>(
@@ -22,8 +22,8 @@ export interface ContexteSauvegardeAuto {
   db: BaseTekvor;
   invoquer: Invoquer;
   maintenantMs: () => number;
-  /** Builds the file text (the worker in the application; replaceable in tests). */
-  construireTexte?: (db: BaseTekvor) => Promise<string>;
+  /** Builds the file, ASCII text as bytes (the worker in the application; replaceable in tests). */
+  construireFichier?: (db: BaseTekvor) => Promise<Uint8Array>;
 }
 
 export type ResultatSauvegardeAuto =
@@ -31,14 +31,21 @@ export type ResultatSauvegardeAuto =
 
 let enCours: Promise<ResultatSauvegardeAuto> | undefined;
 
-async function ecrireEnMorceaux(ctx: ContexteSauvegardeAuto, dossier: string, nom: string, texte: string) {
+async function ecrireEnMorceaux(
+  ctx: ContexteSauvegardeAuto,
+  dossier: string,
+  nom: string,
+  octets: Uint8Array,
+) {
+  const decodeur = new TextDecoder();
   let chemin: string | null = null;
-  for (let debut = 0; debut < texte.length || debut === 0; debut += TAILLE_MORCEAU) {
-    const fin = debut + TAILLE_MORCEAU >= texte.length;
+  for (let debut = 0; debut < octets.length || debut === 0; debut += TAILLE_MORCEAU) {
+    const fin = debut + TAILLE_MORCEAU >= octets.length;
     chemin = await ctx.invoquer('ecrire_sauvegarde', {
       dossier,
       nomFichier: nom,
-      morceau: texte.slice(debut, debut + TAILLE_MORCEAU),
+      // The envelope is ASCII: a cut between two bytes never splits a character.
+      morceau: decodeur.decode(octets.subarray(debut, debut + TAILLE_MORCEAU)),
       premier: debut === 0,
       dernier: fin,
     });
@@ -66,9 +73,9 @@ async function executer(ctx: ContexteSauvegardeAuto): Promise<ResultatSauvegarde
   const reglage = await lireReglageSauvegardeAuto(ctx.db);
   if (!reglage.actif) return { ok: false, message: 'Les sauvegardes automatiques ne sont pas activées.' };
   try {
-    const texte = await (ctx.construireTexte ?? construireTexteSauvegardeAuto)(ctx.db);
+    const fichier = await (ctx.construireFichier ?? construireFichierSauvegardeAuto)(ctx.db);
     const ms = ctx.maintenantMs();
-    const chemin = await ecrireEnMorceaux(ctx, reglage.dossier, nomFichierSauvegarde(ms), texte);
+    const chemin = await ecrireEnMorceaux(ctx, reglage.dossier, nomFichierSauvegarde(ms), fichier);
     await noterSauvegardeReussie(new Date(ms), ctx.db);
     let supprimes = 0;
     try {

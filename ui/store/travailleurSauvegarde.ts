@@ -1,5 +1,6 @@
 // The backup worker: reads the records, encrypts and lays out the file text off the window's
-// thread, so that a large workshop's backup never freezes the window. It opens its own
+// thread, so that a large workshop's backup never freezes the window. The file goes back as
+// bytes, transferred rather than copied. It opens its own
 // connection to the same store (by name) and answers the text or the error's message. The key
 // comes with the request: WebKitGTK hangs when a worker is the first in a process to read a
 // stored key object back, while the window reads it at once.
@@ -10,7 +11,8 @@ import type { CleSauvegarde } from './reglageSauvegardeAuto';
 self.onmessage = async (evenement: MessageEvent<{ nomBase: string; cle: CleSauvegarde }>) => {
   const db = ouvrirBase(evenement.data.nomBase);
   try {
-    self.postMessage({ texte: await texteSauvegardeAuto(db, evenement.data.cle) });
+    const octets = new TextEncoder().encode(await texteSauvegardeAuto(db, evenement.data.cle));
+    self.postMessage({ octets }, { transfer: [octets.buffer] });
   } catch (e) {
     self.postMessage({ erreur: e instanceof Error ? e.message : String(e) });
   } finally {
