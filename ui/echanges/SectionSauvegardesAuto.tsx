@@ -15,6 +15,7 @@ import {
 } from '../store/reglageSauvegardeAuto';
 import { DialogueActivationSauvegardeAuto } from './DialogueActivationSauvegardeAuto';
 import { type Invoquer, sauvegarderAutomatiquement } from './sauvegardeAuto';
+import './echanges.css';
 
 export const MESSAGE_HORS_PC =
   'Les sauvegardes automatiques nécessitent l’application TEKVOR Atelix Pro sur le PC.';
@@ -114,13 +115,17 @@ export function SectionSauvegardesAuto({ db, hote = host }: Proprietes) {
 
   const actif = reglage?.actif === true;
   return (
-    <section className="carte section-reglages" aria-labelledby={`${id}-titre`}>
+    <section
+      id="reglages-sauvegardes-auto"
+      className="carte section-reglages"
+      aria-labelledby={`${id}-titre`}
+    >
       <h2 id={`${id}-titre`}>Sauvegardes automatiques</h2>
       <p>
         Au premier démarrage de chaque jour et à la fermeture de l’application ; les 7 dernières sauvegardes
         quotidiennes et 4 hebdomadaires sont gardées.
       </p>
-      <label className="reglage">
+      <label className="case-sauvegarde-auto">
         <input type="checkbox" checked={actif} onChange={(e) => void basculer(e.target.checked)} />
         <span>Activer les sauvegardes automatiques</span>
       </label>

@@ -112,6 +112,7 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
       assert.ok(await saisir(s1, 'Confirmer la phrase secrète *', PHRASE));
       assert.ok(await cliquer(s1, 'Activer'));
       await attendreTexte(s1, 'Sauvegardes automatiques activées');
+      await s1.exec(`document.getElementById('reglages-sauvegardes-auto').scrollIntoView()`);
       await apresRendu(s1);
       await s1.screenshot('sauvegardes-auto-parametres.png');
       // The passphrase is kept nowhere in the store.
