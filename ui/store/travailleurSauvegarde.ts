@@ -1,9 +1,8 @@
 // The backup worker: reads the records, encrypts and lays out the file text off the window's
-// thread, so that a large workshop's backup never freezes the window. The file goes back as
-// bytes, transferred rather than copied. It opens its own
-// connection to the same store (by name) and answers the text or the error's message. The key
-// comes with the request: WebKitGTK hangs when a worker is the first in a process to read a
-// stored key object back, while the window reads it at once.
+// thread, so that a large workshop's backup never freezes the window. It opens its own connection
+// to the same store (by name); the key comes with the request, already read by the window (which
+// has just checked that the backups are on). The file goes back as bytes, transferred rather than
+// copied, or the error's message.
 import { ouvrirBase } from './db';
 import { texteSauvegardeAuto } from './fichierSauvegardeAuto';
 import type { CleSauvegarde } from './reglageSauvegardeAuto';
