@@ -35,6 +35,22 @@ inline constexpr std::int64_t kDesktopFirstContactTimeoutMs = 180'000;
 /// Deadline to read one request from the browser, in milliseconds.
 inline constexpr int kDesktopRequestDeadlineMs = 30'000;
 
+// --- Automatic backups ----------------------------------------------------------------------
+/// Largest backup file the host gathers and writes, in bytes (a 20,000-ticket workshop writes
+/// under 100 MiB: each encrypted byte is a line of the file).
+inline constexpr std::uint64_t kBackupFileMaxBytes = 1024ULL * 1024 * 1024;
+/// Digits of the milliseconds in a backup file's name (13 until the year 2286).
+inline constexpr std::size_t kBackupNameMaxDigits = 15;
+/// Characters of a refused name repeated in the error text.
+inline constexpr std::size_t kBackupNameShownChars = 80;
+/// Longest folder setting accepted, in bytes of UTF-8.
+inline constexpr std::size_t kBackupFolderMaxBytes = 1024;
+/// When the window is closed, the page gets this long to finish its automatic backup before the
+/// window goes anyway, in milliseconds.
+inline constexpr std::int64_t kCloseBackupDeadlineMs = 30'000;
+/// Backup files listed at most (the automatic backup keeps about a dozen).
+inline constexpr std::size_t kBackupListMaxEntries = 2000;
+
 // --- Team server ----------------------------------------------------------------------------
 /// Port used when the interface asks for port 0.
 inline constexpr std::uint16_t kWifiDefaultPort = 47820;

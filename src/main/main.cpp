@@ -8,6 +8,8 @@
 
 #include "app/identity.h"
 #include "app/limits.h"
+#include "commands/backup_commands.h"
+#include "commands/closing_commands.h"
 #include "commands/file_commands.h"
 #include "core/bridge.h"
 #include "core/command_registry.h"
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
   // 3. The host commands, then the window and its event loop.
   static CommandRegistry registry;
   register_file_commands(registry);
+  static BackupAssembly backup_assembly;
+  register_backup_commands(registry, backup_assembly);
+  register_closing_commands(registry, page_ready_to_close);
   register_wifi_commands(registry, wifi);
   static const HostServices services;
   const AssetTable& assets = *context.assets;

@@ -39,6 +39,12 @@ struct WindowRun {
   std::string error;  ///< why, when it did not start
 };
 
+/// The page has finished what it does before closing (the automatic backup): the window may go.
+/// Callable from any thread. On Linux the close request waits for it, up to
+/// limits::kCloseBackupDeadlineMs; the Windows window is the system browser, which closes on its
+/// own, so there it does nothing.
+void page_ready_to_close();
+
 /// Creates the one window, serves `assets` to it, wires the bridge and runs the event loop until
 /// the window is closed.
 WindowRun run_window(const WindowConfig& config, const AssetTable& assets, BridgeHandler bridge);

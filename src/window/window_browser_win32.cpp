@@ -151,6 +151,9 @@ bool still_open(HANDLE browser, const browser::PageSignals& signals, std::int64_
 
 }  // namespace
 
+// The system browser closes its window itself, without asking the host: nothing waits here.
+void page_ready_to_close() {}
+
 WindowRun run_window(const WindowConfig& config, const AssetTable& assets, BridgeHandler bridge) {
   // 1. One copy at a time: a second start brings the first forward, or says it runs.
   const HANDLE instance = CreateMutexW(nullptr, TRUE, kInstanceMutex);

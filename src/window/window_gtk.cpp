@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/identity.h"
+#include "app/limits.h"
 #include "assets/resolve.h"
 #include "window/webkit_compat.h"
 #include "window/window.h"
@@ -40,7 +41,15 @@ struct Host {
   WebKitWebContext* context = nullptr;
   WebKitUserContentManager* content_manager = nullptr;
   GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  /// A close was requested and the page asked to finish first.
+  bool closing = false;
 };
+
+Host& the_host() {
+  static Host host;  // lives as long as the event loop, which is the rest of the process
+  return host;
+}
 
 // --- Serving the embedded files ---------------------------------------------------------------
 
@@ -176,10 +185,47 @@ void set_window_icon(Host& host) {
 
 void on_window_destroyed(GtkWidget*, gpointer) { gtk_main_quit(); }
 
-void on_view_close(WebKitWebView*, gpointer data) {
+// --- Closing: the page may finish its automatic backup first, within a deadline ----------------
+
+// Asks the page to get ready and says whether it will answer (it has the hook installed).
+constexpr const char* kClosingScript =
+    "typeof window.__TEKVOR_FERMETURE__ === 'function' ? (window.__TEKVOR_FERMETURE__(), true) : false";
+
+gboolean close_now(gpointer data) {
   auto* host = static_cast<Host*>(data);
-  if (host->window) gtk_widget_destroy(host->window);
+  if (host->window) {
+    GtkWidget* window = host->window;
+    host->window = nullptr;
+    gtk_widget_destroy(window);
+  }
+  return G_SOURCE_REMOVE;
 }
+
+void on_closing_script_done(GObject* view, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  const bool page_answers = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+  if (value) g_object_unref(value);
+  if (error) g_error_free(error);
+  // No hook (the page is still loading, or shows no session): nothing to wait for.
+  if (!page_answers) close_now(data);
+}
+
+void request_close(Host& host) {
+  if (host.closing || !host.window) return;
+  host.closing = true;
+  // Whatever the page does, the window goes at the deadline: a stuck page never keeps it open.
+  g_timeout_add(static_cast<guint>(limits::kCloseBackupDeadlineMs), close_now, &host);
+  webkit_web_view_evaluate_javascript(host.view, kClosingScript, -1, nullptr, nullptr, nullptr, on_closing_script_done,
+                                      &host);
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+  request_close(*static_cast<Host*>(data));
+  return TRUE;  // the window stays until the page is ready or the deadline passes
+}
+
+void on_view_close(WebKitWebView*, gpointer data) { request_close(*static_cast<Host*>(data)); }
 
 // The one window: fixed title and size, a minimum size that holds even without a window manager.
 void create_window(Host& host, WebKitWebView* view) {
@@ -193,7 +239,9 @@ void create_window(Host& host, WebKitWebView* view) {
   gtk_window_set_geometry_hints(GTK_WINDOW(host.window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
   gtk_widget_set_name(host.window, c.label.c_str());
   gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(view));
+  host.view = view;
   g_signal_connect(host.window, "destroy", G_CALLBACK(on_window_destroyed), nullptr);
+  g_signal_connect(host.window, "delete-event", G_CALLBACK(on_delete_event), &host);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), &host);
   set_window_icon(host);
   gtk_widget_show_all(host.window);
@@ -225,13 +273,15 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
+void page_ready_to_close() { g_idle_add(close_now, &the_host()); }
+
 WindowRun run_window(const WindowConfig& config, const AssetTable& assets, BridgeHandler bridge) {
   if (!gtk_init_check(nullptr, nullptr))
     return {false, "aucun affichage graphique disponible (la variable DISPLAY ou WAYLAND_DISPLAY n'est pas définie)"};
   g_set_prgname(std::string(identity::kApplicationId).c_str());
   g_set_application_name(config.title.c_str());
 
-  static Host host;  // lives as long as the event loop, which is the rest of the process
+  Host& host = the_host();
   host.config = &config;
   host.assets = &assets;
   host.bridge = std::move(bridge);

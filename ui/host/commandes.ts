@@ -31,6 +31,22 @@ export interface CommandesHote {
    */
   attendre_mutations_wifi: { args: { vu?: number; attente_ms?: number }; resultat: string };
   revoquer_session_wifi: { args: { token: string }; resultat: null };
+  /** `dossier` '' is the default folder (created when missing); a typed one must exist. Full path. */
+  dossier_sauvegardes: { args: { dossier: string }; resultat: string };
+  /** One piece of a backup file; the file is written, whole and at once, with the last piece. */
+  ecrire_sauvegarde: {
+    args: { dossier: string; nomFichier: string; morceau: string; premier: boolean; dernier: boolean };
+    /** Full path of the written file with the last piece, null before. */
+    resultat: string | null;
+  };
+  /** The backup files of the folder, oldest first. */
+  lister_sauvegardes: {
+    args: { dossier: string };
+    resultat: { chemin: string; fichiers: { nom: string; octets: number; modifie_ms: number }[] };
+  };
+  supprimer_sauvegarde: { args: { dossier: string; nomFichier: string }; resultat: null };
+  /** The page has finished what it had to do before the window closes. */
+  fermeture_prete: { args: Record<string, never>; resultat: null };
 }
 
 export type NomCommande = keyof CommandesHote;

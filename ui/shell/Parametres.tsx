@@ -20,6 +20,7 @@ import {
 import { Icone } from '../commun/Icone';
 import { messageErreur } from '../domain/erreurs';
 import { SectionEchanges } from '../echanges/SectionEchanges';
+import { SectionSauvegardesAuto } from '../echanges/SectionSauvegardesAuto';
 import { SectionWhatsApp } from './SectionWhatsApp';
 import { SectionGarantie } from '../modules/liens/appareil/SectionGarantie';
 import { SectionRecu } from '../documents/reglages/SectionRecu';
@@ -92,6 +93,7 @@ export function Parametres({
       <SectionWhatsApp {...reglageProfil} />
       <SectionGarantie {...reglageProfil} />
       <SectionRecu {...reglageProfil} />
+      <SectionSauvegardesAuto db={db} />
       <section id="reglages-affichage" className="carte section-reglages" aria-labelledby="titre-affichage">
         <h2 id="titre-affichage" tabIndex={-1}>
           Affichage des formulaires, sauvegardes chiffrées et exemples

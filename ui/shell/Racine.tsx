@@ -19,6 +19,7 @@ import { useAppareil } from './useAppareil';
 import { useCompteEtVerrou } from './useCompteEtVerrou';
 import { useCompteurs } from './useCompteurs';
 import { useDemarrage } from './useDemarrage';
+import { useSauvegardeAuto } from '../echanges/useSauvegardeAuto';
 import { useNavigation } from './useNavigation';
 import { useFormation } from './useFormation';
 import { useThemeEtAffichage } from './useThemeEtAffichage';
@@ -41,6 +42,7 @@ export function Racine({ services: fournis }: { services?: Partial<Services> }) 
     principal.demarrer(d);
     compteurs.fixer(d.compteurs);
   });
+  useSauvegardeAuto(db, phase.etat === 'pret' && !estCollaborateur);
   const presentation = useThemeEtAffichage(
     services.local,
     principal.compte?.id ?? null,

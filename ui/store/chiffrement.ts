@@ -52,6 +52,56 @@ async function deriverCle(phrase: string, sel: Uint8Array<ArrayBuffer>, iteratio
   );
 }
 
+/**
+ * The AES-256 key bytes PBKDF2-SHA-256 gives for `phrase` and `sel`: the same key `deriverCle`
+ * makes, as bytes, so a key kept on this PC encrypts files the passphrase alone decrypts.
+ */
+export async function deriverOctetsCle(
+  phrase: string,
+  sel: Uint8Array<ArrayBuffer>,
+  iterations: number = ITERATIONS_PBKDF2,
+): Promise<Uint8Array<ArrayBuffer>> {
+  const materiau = await crypto.subtle.importKey('raw', new TextEncoder().encode(phrase), 'PBKDF2', false, [
+    'deriveBits',
+  ]);
+  const bits = await crypto.subtle.deriveBits(
+    { name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations },
+    materiau,
+    256,
+  );
+  return new Uint8Array(bits);
+}
+
+/** A fresh random salt for a new key. */
+export function nouveauSel(): Uint8Array<ArrayBuffer> {
+  return crypto.getRandomValues(new Uint8Array(OCTETS_SEL));
+}
+
+/**
+ * Encrypts the compact JSON of `contenu` with a key derived earlier from `sel`: the envelope is
+ * the one `chiffrerSauvegarde` writes (that salt, those iterations, a fresh IV), so the ordinary
+ * restore reads it with the passphrase.
+ */
+export async function chiffrerAvecCle(
+  contenu: unknown,
+  cle: CryptoKey,
+  sel: Uint8Array<ArrayBuffer>,
+  iterations: number,
+): Promise<EnveloppeSauvegarde> {
+  const iv = crypto.getRandomValues(new Uint8Array(OCTETS_IV));
+  const clair = new TextEncoder().encode(JSON.stringify(contenu));
+  const chiffre = await crypto.subtle.encrypt({ name: 'AES-GCM', iv, tagLength: 128 }, cle, clair);
+  return {
+    version: 1,
+    algorithme: 'AES-256-GCM',
+    kdf: 'PBKDF2-SHA-256',
+    iterations,
+    sel,
+    iv,
+    donnees: new Uint8Array(chiffre),
+  };
+}
+
 /** Encrypts the compact JSON of `contenu`; refuses a passphrase shorter than six characters. */
 export async function chiffrerSauvegarde(
   contenu: unknown,

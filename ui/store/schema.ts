@@ -120,5 +120,10 @@ export const META_MUTATIONS_RECUES = 'mutations_wifi_recues';
 export const META_GROUPES_APPLIQUES = 'groupes_appliques';
 /** When the last backup file was written, and the last automatic backup's failure. */
 export const META_ETAT_SAUVEGARDE = 'etat_sauvegarde';
+/**
+ * The automatic backup's setting on this PC: on/off, the folder, and what encrypts without the
+ * passphrase (the salt and the derived key); never the passphrase itself.
+ */
+export const META_SAUVEGARDE_AUTO = 'sauvegarde_automatique';
 /** The one key used in `parametres`: the company profile. */
 export const PARAMETRE_STRUCTURE = 'structure';

@@ -101,6 +101,8 @@ export async function ouvrirSession(display, { home } = {}) {
     exec: (script, args = []) => appel('POST', `${sid}/execute/sync`, { script, args }),
     execAsync: (script, args = []) => appel('POST', `${sid}/execute/async`, { script, args }),
     title: () => appel('GET', `${sid}/title`),
+    /** Closes the window as its close button would (WebDriver's Close Window). */
+    fermerFenetre: () => appel('DELETE', `${sid}/window`),
     url: () => appel('GET', `${sid}/url`),
     rect: () => appel('GET', `${sid}/window/rect`),
     setRect: (width, height) => appel('POST', `${sid}/window/rect`, { width, height }),
