@@ -117,6 +117,10 @@ export async function ouvrirSession(display, { home } = {}) {
     async close() {
       try {
         await appel('DELETE', sid);
+      } catch (e) {
+        // The window lets the page finish its closing work before it goes, so the driver may
+        // find it already gone when it ends the session: that is the end wanted.
+        if (!String(e?.message).includes('"no such window"')) throw e;
       } finally {
         // The host's web processes may still be writing caches as they exit: wait for the driver,
         // then retry the removal for a moment.
@@ -142,8 +146,12 @@ export function fenetreDeSuite() {
     session = await ouvrirSession(xvfb.display);
   });
   after(async () => {
-    await session?.close();
-    xvfb?.stop();
+    // Xvfb goes whatever the session's end says, or the suite's process would wait on it forever.
+    try {
+      await session?.close();
+    } finally {
+      xvfb?.stop();
+    }
   });
   return new Proxy({}, { get: (_, cle) => session[cle] });
 }

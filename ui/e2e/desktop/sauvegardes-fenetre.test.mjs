@@ -132,7 +132,7 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
       await s1.fermerFenetre();
       await attendreNouveauFichier(s1, cle, [], 'la sauvegarde de fermeture');
     } finally {
-      await s1.close().catch(() => undefined);
+      await s1.close();
     }
 
     // The first start since switching on: a file once the interface is up, without signing in.
@@ -144,7 +144,7 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
       await s2.fermerFenetre();
       await attendreNouveauFichier(s2, cle, fichiers(cle), 'la sauvegarde de fermeture');
     } finally {
-      await s2.close().catch(() => undefined);
+      await s2.close();
     }
 
     // A new day: the start writes again.
@@ -155,7 +155,7 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
       dernier = await attendreNouveauFichier(s3, cle, avant, 'la sauvegarde du nouveau jour');
       await attendreTexte(s3, 'Code PIN');
     } finally {
-      await s3.close().catch(() => undefined);
+      await s3.close();
     }
 
     // A fresh profile restores the file with the passphrase through the ordinary restore.
@@ -178,7 +178,7 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
       await attendreTexte(s4, 'Sauvegarde restaurée : 5 module(s)');
       assert.match(await texte(s4), /Sauvegarde restaurée : 5 module\(s\), [1-9]\d* fiche\(s\)\./);
     } finally {
-      await s4.close().catch(() => undefined);
+      await s4.close();
     }
   });
 });
