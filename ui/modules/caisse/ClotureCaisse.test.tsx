@@ -198,7 +198,8 @@ describe('closing a day', () => {
 
     // The same report on the receipt printer's strip, at the width the settings give.
     await user.click(within(dialogue).getByRole('button', { name: 'Rapport reçu 80 mm' }));
-    await within(dialogue).findByText(/^Rapport de clôture 80 mm — /);
+    // The strip's PDF is made for real by the PDF library: slower than the mocked A4 one.
+    await within(dialogue).findByText(/^Rapport de clôture 80 mm — /, undefined, { timeout: 15_000 });
     expect(enregistrerFichier.mock.calls[1][0]).toMatch(/^rapport-cloture-2026-11-28-\d+-80mm\.pdf$/);
   });
 });

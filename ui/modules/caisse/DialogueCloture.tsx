@@ -122,7 +122,10 @@ export function DialogueCloture({ etat, devise, ...p }: ProprietesDialogueClotur
         </div>
       )}
       {etat.message && (
-        <p className="message-lie" role="status">
+        <p
+          className={etat.messageErreur ? 'message-lie' : 'message-cloture'}
+          role={etat.messageErreur ? 'alert' : 'status'}
+        >
           {etat.message}
         </p>
       )}

@@ -33,6 +33,16 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
   const [clotures, setClotures] = useState<ClotureCaisse[]>([]);
   const [comptes, setComptes] = useState<Record<string, MontantCompte>>({});
   const [message, setMessage] = useState<string | null>(null);
+  // A refusal or a failure is shown as an error; a saved close and the reports' outcomes are not.
+  const [messageErreurAffiche, setMessageErreurAffiche] = useState(false);
+  const signalerErreur = (texte: string) => {
+    setMessage(texte);
+    setMessageErreurAffiche(true);
+  };
+  const signaler = (texte: string | null) => {
+    setMessage(texte);
+    setMessageErreurAffiche(false);
+  };
   const [envoi, setEnvoi] = useState(false);
   const jourValide = validerDate(jour).valide;
 
@@ -46,7 +56,7 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
     }
     lireCloturesDuJour(db, jour.trim()).then(
       (lues) => actuelle && setClotures(lues),
-      (e) => actuelle && setMessage(`Lecture des clôtures impossible : ${messageErreur(e)}`),
+      (e) => actuelle && signalerErreur(`Lecture des clôtures impossible : ${messageErreur(e)}`),
     );
     return () => {
       actuelle = false;
@@ -66,7 +76,7 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
     let actuelle = true;
     lireCaisseDuJour(acces, j, idsComptes === '' ? [] : idsComptes.split('\n')).then(
       (operations) => actuelle && setLues({ jour: j, operations }),
-      (e) => actuelle && setMessage(`Lecture de la caisse impossible : ${messageErreur(e)}`),
+      (e) => actuelle && signalerErreur(`Lecture de la caisse impossible : ${messageErreur(e)}`),
     );
     return () => {
       actuelle = false;
@@ -104,17 +114,17 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
       comptes,
     });
     if (!r.ok) {
-      setMessage(r.message);
+      signalerErreur(r.message);
       return false;
     }
     setEnvoi(true);
     try {
       await enregistrerCloture(db, r.cloture, utilisateur);
       setLectureClotures((n) => n + 1);
-      setMessage(messageClotureEnregistree(r.cloture.jour));
+      signaler(messageClotureEnregistree(r.cloture.jour));
       return true;
     } catch (e) {
-      setMessage(`Clôture non enregistrée : ${messageErreur(e)}`);
+      signalerErreur(`Clôture non enregistrée : ${messageErreur(e)}`);
       return false;
     } finally {
       setEnvoi(false);
@@ -127,7 +137,7 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
       setJour(j);
       // A count belongs to its day.
       setComptes({});
-      setMessage(null);
+      signaler(null);
     },
     jourValide,
     chargee: operations !== null,
@@ -135,13 +145,14 @@ export function useClotureCaisse({ acces, db, utilisateur, maintenant }: Options
     comptes,
     changerCompte: (mode: string, v: MontantCompte) => {
       setComptes((c) => ({ ...c, [mode]: v }));
-      setMessage(null);
+      signaler(null);
     },
     derniere,
     nombreClotures: clotures.length,
     modifications,
     message,
-    signaler: setMessage,
+    messageErreur: messageErreurAffiche,
+    signaler,
     envoi,
     enregistrer,
   };
