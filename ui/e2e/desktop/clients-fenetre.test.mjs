@@ -49,7 +49,7 @@ describe('clients et tickets dans la fenêtre de bureau', { timeout: 180_000 }, 
     assert.ok(await creerProprietaire(s, PIN));
 
     assert.ok(await ouvrirModule(s, 'Répertoire clients', 'Clients & Parcs PC'));
-    assert.ok(await cliquer(s, 'Ajouter Client / Parc PC'));
+    await s.attendre(() => cliquer(s, 'Ajouter Client / Parc PC'), { quoi: 'Ajouter Client / Parc PC' });
     await attendreTexte(s, 'Enregistrer — Client / Parc PC');
     assert.ok(await saisirChamp(s, 'Nom / Entreprise', 'Awa Diallo'));
     assert.ok(await saisirChamp(s, 'Téléphone', '+242 06 612 34 56'));
@@ -58,7 +58,8 @@ describe('clients et tickets dans la fenêtre de bureau', { timeout: 180_000 }, 
     await attendreTexte(s, 'Enregistrement créé avec succès.');
 
     assert.ok(await ouvrirModule(s, 'Tickets de dépannage', 'Tickets & Interventions'));
-    assert.ok(await cliquer(s, 'Ajouter Ticket IT'));
+    // The button comes with the list, which may still be loading on a busy PC.
+    await s.attendre(() => cliquer(s, 'Ajouter Ticket IT'), { quoi: 'Ajouter Ticket IT' });
     await attendreTexte(s, 'Enregistrer — Ticket IT');
     for (const v of ['a', 'aw', 'awa']) await frapper(s, v);
     await s.attendre(

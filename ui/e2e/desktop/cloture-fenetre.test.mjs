@@ -97,7 +97,8 @@ describe('clôture de caisse dans la fenêtre de bureau', { timeout: 240_000 }, 
     await attendreTexte(s, 'CAI-ATLX-501');
 
     await ouvrirCloture(s);
-    assert.ok(await saisirNomme(s, 'Compté Espèces', '150000'));
+    // The count's inputs come once the day's operations are read.
+    await s.attendre(() => saisirNomme(s, 'Compté Espèces', '150000'), { quoi: 'Compté Espèces' });
     await s.attendre(
       () =>
         s.exec(`return document.querySelector('[data-testid="ecart-total"]')?.textContent === '-5 000 FCFA'`),
@@ -126,7 +127,7 @@ describe('clôture de caisse dans la fenêtre de bureau', { timeout: 240_000 }, 
       journal.some((e) => e.action === 'CLOTURE_CAISSE' && e.cible === `clotures_caisse:${cloture.id}`),
     );
 
-    assert.ok(await cliquer(s, 'Rapport PDF'));
+    await s.attendre(() => cliquer(s, 'Rapport PDF'), { quoi: 'le bouton Rapport PDF' });
     const premier = await rapportEnregistre(s);
     assert.match(premier.texte, /RAPPORT DE CLÔTURE DU 28\/11\/2026/);
     assert.deepEqual(ligne(premier.texte, 'Espèces'), [
@@ -165,7 +166,7 @@ describe('clôture de caisse dans la fenêtre de bureau', { timeout: 240_000 }, 
     await apresRendu(s);
     await s.screenshot('bureau-cloture-modifiee.png');
 
-    assert.ok(await cliquer(s, 'Rapport PDF'));
+    await s.attendre(() => cliquer(s, 'Rapport PDF'), { quoi: 'le bouton Rapport PDF' });
     const second = await rapportEnregistre(s, premier.chemin);
     assert.match(second.texte, /Opérations modifiées après clôture/);
     assert.match(ligne(second.texte, 'CAI-ATLX-501').join(' '), /155 000 FCFA 0 FCFA modifiée/);
