@@ -151,8 +151,12 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
     const avant = fichiers(cle);
     const s3 = await ouvrirSession(xvfb.display, { home });
     let dernier;
+    let contenu;
     try {
       dernier = await attendreNouveauFichier(s3, cle, avant, 'la sauvegarde du nouveau jour');
+      // Read at once: closing this window writes the day's newer file, and the retention then
+      // removes this one (one file a day is kept).
+      contenu = readFileSync(join(cle, dernier), 'utf8');
       await attendreTexte(s3, 'Code PIN');
     } finally {
       await s3.close();
@@ -163,7 +167,6 @@ describe('sauvegardes automatiques dans la fenêtre de bureau', { timeout: 600_0
     try {
       assert.ok(await creerProprietaire(s4, PIN));
       await ouvrirParametres(s4);
-      const contenu = readFileSync(join(cle, dernier), 'utf8');
       await s4.exec(
         `const choix = new DataTransfer();
          choix.items.add(new File([arguments[0]], arguments[1], { type: 'application/json' }));
