@@ -8,6 +8,7 @@ import { modificationsApresCloture } from '../../domain/caisse/modifications';
 import { preparerCloture } from '../../domain/caisse/preparation';
 import { contenuRapportCloture } from '../../domain/caisse/rapport';
 import { superposerProfil } from '../../domain/profilStructure';
+import { JOUR_CLOTURE, operationCaisse } from './outils-test';
 import { mmEnPoints } from '../bande/mesures';
 import { definitionBande } from '../bande/pdfBande';
 import { GEOMETRIE_BANDE } from '../bande/types';
@@ -22,17 +23,8 @@ const ARTEFACTS = join(
 mkdirSync(ARTEFACTS, { recursive: true });
 
 const STRUCTURE = superposerProfil({ nomOrganisme: 'Atelier Mpila Informatique' });
-const JOUR = '28/11/2026';
-const op = (id: string, v: Record<string, unknown>) => ({
-  id,
-  numero_piece: `CAI-${id}`,
-  date_operation: JOUR,
-  libelle_operation: `Motif ${id}`,
-  mode_paiement: 'Espèces',
-  version_enregistrement: 1,
-  cree_le: '2026-11-28T08:00:00.000Z',
-  ...v,
-});
+const JOUR = JOUR_CLOTURE;
+const op = operationCaisse;
 const operations = [
   op('501', { montant_entree: 155000 }),
   op('502', { mode_paiement: 'MTN Mobile Money', montant_sortie: 86500 }),
